@@ -1,0 +1,6 @@
+// Not built yet: the main menu does not offer its key.
+#include "shell/modules.h"
+
+namespace morlit {
+void EDITBASE(Hardware, const std::string&) {}
+}  // namespace morlit

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace morlit {
+
+// Result codes of the last file operation. Failed system calls leave the
+// system's own error number (its low 8 bits).
+namespace fileresult {
+inline constexpr std::uint8_t kOk = 0;
+inline constexpr std::uint8_t kNotOpenToClose = 0x5F;
+inline constexpr std::uint8_t kNameTooLong = 0x60;
+inline constexpr std::uint8_t kNotOpenForWriting = 0x61;
+inline constexpr std::uint8_t kNotOpenForReading = 0x62;
+inline constexpr std::uint8_t kEndOfFile = 0x63;
+inline constexpr std::uint8_t kAlreadyOpen = 0xFE;
+inline constexpr std::uint8_t kShortWrite = 0xFF;
+}  // namespace fileresult
+
+// The longest name a read returns.
+inline constexpr int kMaxNameRead = 80;
+
+// One program unit's single handle on a data file: absolute-offset reads and
+// writes of byte, word and name fields. Failures never stop the program; they
+// leave a result code, a failed read yields 0 or the text read so far, and a
+// failed write changes nothing.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+
+  // Opens an existing regular file for reading and writing; never creates
+  // one. Anything but a regular file counts as a file that cannot be opened.
+  void open(const std::string& path);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  std::uint8_t result() const { return result_; }
+
+  std::uint8_t readByte(std::uint32_t offset);
+  std::int16_t readWord(std::uint32_t offset);
+  // The bytes before the next 0x00, at most 80 of them.
+  std::string readName(std::uint32_t offset);
+  // As readName, cut to a slot's width.
+  std::string readName(std::uint32_t offset, std::size_t width) {
+    return readName(offset).substr(0, width);
+  }
+
+  // Stores exactly one byte: the low 8 bits of value.
+  void writeByte(std::uint32_t offset, int value);
+  void writeWord(std::uint32_t offset, int value);
+  void writeName(std::uint32_t offset, std::string_view text, bool terminator);
+
+ private:
+  // Reads up to n bytes; returns how many came, setting the result code.
+  std::size_t readAt(std::uint32_t offset, std::uint8_t* buf, std::size_t n);
+  void writeAt(std::uint32_t offset, const std::uint8_t* buf, std::size_t n);
+
+  int fd_ = -1;
+  std::uint8_t result_ = fileresult::kOk;
+};
+
+}  // namespace morlit

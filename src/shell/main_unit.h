@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "scenario/file_handle.h"
+
+namespace morlit {
+
+// The main program's own state, which its built-in editors share.
+struct MainUnit {
+  explicit MainUnit(Hardware hw) : hw(hw), con(hw) {}
+  Hardware hw;
+  Console con;
+  FileHandle scenario;
+  std::string path;
+  std::string blank;
+};
+
+// The built-in editors.
+void runDateEditor(MainUnit& unit);
+void runClassEditor(MainUnit& unit);
+void runShipEditor(MainUnit& unit);
+
+}  // namespace morlit

@@ -1,0 +1,107 @@
+#include "shell/shell.h"
+
+#include <string>
+
+#include "shell/file_check.h"
+#include "shell/main_unit.h"
+#include "shell/modules.h"
+
+namespace morlit {
+
+namespace {
+
+constexpr std::string_view kMenu[] = {
+    "(a)  Ship Class", "(b)  Ships",
+    "(c)  Weapons",    "(d)  Task Force",
+    "(e)  Aircraft",   "(f)  Air Units",
+    "(g)  Bases",      "(h)  Scenario Date",
+    "(i)  Map Data",   "(j)  Choose another file",
+    "(q)  Quit",
+};
+
+// The menu keys whose editors exist; the others are ignored like any
+// unknown key.
+constexpr std::string_view kMenuKeys = "qh";
+
+// The file prompt, until a name passes the check. Returns false for "q".
+bool chooseFile(MainUnit& u) {
+  for (;;) {
+    u.scenario.close();
+    u.con.setColour(15);
+    u.con.printAt(21, 0, "Choose File to edit (or q to quit):");
+    u.con.locate(22, 0);
+    std::string name = u.con.textEntry();
+    if (name == "q") return false;
+    if (scenarioFileExists(name)) {
+      u.path = name;
+      return true;
+    }
+    u.con.printAt(18, 0, name);
+    u.con.printAt(19, 0, "This is an invalid file - please try again.");
+  }
+}
+
+// The main menu, from each arrival until "j" (true) or "q" (false).
+bool mainMenu(MainUnit& u) {
+  for (;;) {
+    u.con.cls();
+    u.scenario.open(u.path);
+    u.blank.assign(53, ' ');
+    u.con.printAt(0, 0, "Varnock Editor");
+    u.con.printAt(2, 0, "Select Editing Option");
+    for (int i = 0; i < static_cast<int>(std::size(kMenu)); ++i) u.con.printAt(3 + i, 0, kMenu[i]);
+    switch (u.con.menuKey(kMenuKeys)) {
+      case 'q':
+        return false;
+      case 'j':
+        return true;
+      case 'a':
+        runClassEditor(u);
+        break;
+      case 'b':
+        runShipEditor(u);
+        break;
+      case 'c':
+        EDITWPN(u.hw, u.path);
+        break;
+      case 'd':
+        EDITTF(u.hw, u.path);
+        break;
+      case 'e':
+        EDITPLANE(u.hw, u.path);
+        break;
+      case 'f':
+        EDITAG(u.hw, u.path);
+        break;
+      case 'g':
+        EDITBASE(u.hw, u.path);
+        break;
+      case 'h':
+        runDateEditor(u);
+        break;
+      case 'i':
+        EDITMAP(u.hw);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+int runShell(Hardware hw) {
+  MainUnit u(hw);
+  u.con.cls();
+  u.con.setColour(14);
+  u.con.printAt(3, 0, "MORLIT: TRELLIQ VARNOCK SCENARIO EDITOR");
+  u.con.printAt(4, 0, "Version 1.0");
+  u.con.printAt(5, 0, "by Ardmoth");
+  u.con.printAt(6, 0, "Contact: morlit-editor@example.org");
+  while (chooseFile(u) && mainMenu(u)) {
+  }
+  u.scenario.close();
+  u.con.cls();
+  u.con.printAt(0, 0, "Thanks for using MORLIT editor!");
+  return 1;
+}
+
+}  // namespace morlit

@@ -1,0 +1,100 @@
+#include "support.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "scenario/layout.h"
+
+namespace morlit::test {
+
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view text) {
+  std::deque<Key> batch;
+  for (char c : text) batch.push_back(Key{static_cast<std::uint8_t>(c), 0});
+  batches_.push_back(std::move(batch));
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::key(Key k) {
+  batches_.push_back({k});
+  return *this;
+}
+
+std::optional<Key> ScriptedKeyboard::poll() {
+  if (current_.empty()) return std::nullopt;
+  Key k = current_.front();
+  current_.pop_front();
+  return k;
+}
+
+Key ScriptedKeyboard::wait(CursorHint cursor) {
+  ++waits_;
+  lastCursor_ = cursor;
+  if (current_.empty()) {
+    if (batches_.empty()) throw OutOfKeys{};
+    current_ = std::move(batches_.front());
+    batches_.pop_front();
+  }
+  return *poll();
+}
+
+std::string text(const Screen& s, int row, int col, int len) {
+  std::string out;
+  for (int c = col; c < col + len && c < kCols; ++c)
+    out.push_back(static_cast<char>(s.at(row, c).ch));
+  return out;
+}
+
+std::string rowText(const Screen& s, int row) {
+  std::string t = text(s, row, 0, kCols);
+  return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+std::uint8_t colourAt(const Screen& s, int row, int col) { return s.at(row, col).attr; }
+
+bool textIs(const Screen& s, int row, int col, std::string_view expected, std::uint8_t attr) {
+  if (text(s, row, col, static_cast<int>(expected.size())) != expected) return false;
+  for (int c = col; c < col + static_cast<int>(expected.size()); ++c)
+    if (s.at(row, c).attr != attr) return false;
+  return true;
+}
+
+ScratchFile::ScratchFile(std::vector<std::uint8_t> bytes, std::string name) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "morlit-test-XXXXXX").string();
+  dir_ = ::mkdtemp(tmpl.data());
+  path_ = (dir_ / name).string();
+  std::ofstream(path_, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+ScratchFile::~ScratchFile() {
+  std::error_code ec;
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::vector<std::uint8_t> ScratchFile::bytes() const {
+  std::ifstream in(path_, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void ScratchFile::poke(std::uint32_t offset, std::vector<std::uint8_t> bytes) {
+  std::fstream f(path_, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(offset);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::map<std::uint32_t, std::uint8_t> changes(const std::vector<std::uint8_t>& before,
+                                              const std::vector<std::uint8_t>& after) {
+  std::map<std::uint32_t, std::uint8_t> out;
+  for (std::size_t i = 0; i < after.size(); ++i)
+    if (i >= before.size() || before[i] != after[i]) out[static_cast<std::uint32_t>(i)] = after[i];
+  return out;
+}
+
+std::vector<std::uint8_t> emptyScenario() {
+  return std::vector<std::uint8_t>(layout::kScenarioSize, 0);
+}
+
+}  // namespace morlit::test

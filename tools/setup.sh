@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need, when they are
+# missing. As root it installs them; otherwise it prints the command and stops.
+set -e
+need=""
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+for p in g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux; do
+  have "$p" || need="$need $p"
+done
+[ -z "$need" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing:$need"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq $need
+else
+  echo "MORLIT needs these Debian packages:$need" >&2
+  echo "Install them with:" >&2
+  echo "  sudo apt-get install$need" >&2
+  exit 1
+fi
