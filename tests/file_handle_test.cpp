@@ -130,6 +130,23 @@ TEST(FileHandle, ReadOnlyFileIsNotOpenedAndNothingIsWritten) {
   EXPECT_EQ(f.bytes(), std::vector<std::uint8_t>(4, 1));
 }
 
+TEST(FileHandle, WritesNeverGrowTheFile) {
+  ScratchFile f(std::vector<std::uint8_t>(10, 1));
+  FileHandle h;
+  h.open(f.path());
+  h.writeByte(10, 5);
+  EXPECT_EQ(h.result(), fr::kShortWrite);
+  h.writeWord(9, 0x0202);  // half inside: nothing at all is written
+  EXPECT_EQ(h.result(), fr::kShortWrite);
+  h.writeName(6, "abcd", true);
+  EXPECT_EQ(h.result(), fr::kShortWrite);
+  h.writeByte(40000, 5);
+  EXPECT_EQ(f.bytes(), std::vector<std::uint8_t>(10, 1));
+  h.writeName(6, "abcd", false);  // fits exactly
+  EXPECT_EQ(h.result(), fr::kOk);
+  EXPECT_EQ(f.bytes().size(), 10u);
+}
+
 TEST(FileHandle, TwoHandlesSeeEachOthersWrites) {
   ScratchFile f(8);
   FileHandle main, module;

@@ -1,0 +1,196 @@
+// Seeded random key streams through the main menu into every editor, over a
+// scenario file and a map file of random bytes. Whatever is pressed, the
+// program must keep waiting for keys or end through "q", keep both files'
+// lengths, and change only bytes of tables an editor owns: never a table's
+// slot for record 0, never the bytes between regions, and nothing of the map
+// file past its grid.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "scenario/layout.h"
+#include "shell/shell.h"
+#include "support.h"
+
+namespace morlit {
+namespace {
+
+namespace L = layout;
+
+struct Table {
+  std::uint32_t first;  // the table's slot 0
+  std::uint32_t width;
+  std::uint32_t records;  // records 1..records
+};
+
+// Every table of the scenario file, written out from the layout as the
+// editors' owners describe it.
+std::vector<Table> ownedTables() {
+  return {
+      {L::kClassName, 13, 199},
+      {L::kClassType, 1, 199},
+      {L::kClassWeapon, 4, 199},
+      {L::kClassWeaponQty, 4, 199},
+      {L::kClassDurability, 1, 199},
+      {L::kClassArmor, 1, 199},
+      {L::kClassCapacity, 1, 199},
+      {L::kClassSpeed, 1, 199},
+      {L::kClassPool, 2, 199},
+      {L::kWeaponName, 15, 99},
+      {L::kWeaponWarhead, 1, 99},
+      {L::kWeaponRange, 1, 99},
+      {L::kWeaponFlak, 1, 99},
+      {L::kWeaponAccuracy, 1, 99},
+      {L::kWeaponType, 1, 99},
+      {L::kAircraftName, 14, 99},
+      {L::kAircraftRole, 1, 99},
+      {L::kAircraftManeuver, 1, 99},
+      {L::kAircraftGuns, 1, 99},
+      {L::kAircraftBombLoad, 1, 99},
+      {L::kAircraftRange, 1, 99},
+      {L::kAircraftDurability, 1, 99},
+      {L::kAircraftDelay, 1, 99},
+      {L::kAircraftCost, 1, 99},
+      {L::kShipName, 15, 499},
+      {L::kShipClass, 1, 499},
+      {L::kShipCargo, 1, 499},
+      {L::kShipDamage, 1, 499},
+      {L::kShipTaskForce, 1, 499},
+      {L::kShipNationality, 1, 499},
+      {L::kShipFuel, 1, 499},
+      {L::kShipAmmunition, 1, 499},
+      {L::kShipAvailable, 1, 499},
+      {L::kShipFireLevel, 1, 499},
+      {L::kBaseDamage, 1, 49},
+      {L::kTaskForceHomeBase, 1, 99},
+      {L::kTaskForceTargetBase, 1, 99},
+      {L::kTaskForceMission, 1, 99},
+      {L::kTaskForceShips, 1, 99},
+      {L::kTaskForceUnknown2, 1, 99},
+      {L::kTaskForceMovement, 1, 99},
+      {L::kTaskForceDirection, 1, 99},
+      {L::kTaskForceFlagship, 2, 99},
+      {L::kBaseName, 15, 49},
+      {L::kBaseOwner, 1, 49},
+      {L::kBaseCapacity, 1, 49},
+      {L::kBaseFuel, 2, 49},
+      {L::kAirUnitName, 15, 249},
+      {L::kAirUnitAircraft, 1, 249},
+      {L::kAirUnitBase, 1, 249},
+      {L::kAirUnitExperience, 1, 249},
+      {L::kAirUnitDamaged, 1, 249},
+      {L::kAirUnitReady, 1, 249},
+      {L::kAirUnitNationality, 1, 249},
+      {L::kBasePositionX, 1, 49},
+      {L::kBasePositionY, 1, 49},
+      {L::kTaskForcePositionX, 1, 99},
+      {L::kTaskForcePositionY, 1, 99},
+      {L::kDateMinute - 1, 1, 5},
+  };
+}
+
+bool owned(std::uint32_t offset) {
+  for (const Table& t : ownedTables())
+    if (offset >= t.first + t.width && offset < t.first + t.width * (t.records + 1)) return true;
+  return false;
+}
+
+std::vector<std::uint8_t> randomBytes(std::mt19937& rng, std::size_t n) {
+  std::vector<std::uint8_t> v(n);
+  for (auto& b : v) b = static_cast<std::uint8_t>(rng());
+  return v;
+}
+
+// Feeds a random stream: single keys of every kind, typed lines, and now and
+// then the names of the two files, so the prompts can be passed.
+void script(test::ScriptedKeyboard& kb, std::mt19937& rng, int keys, const std::string& scenario,
+            const std::string& map) {
+  static const char kTyped[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-";
+  static const std::uint8_t kScans[] = {
+      keys::kF1,    keys::kF1 + 6, keys::kF1 + 9, keys::kHome, keys::kUp,  keys::kPgUp, keys::kLeft,
+      keys::kRight, keys::kEnd,    keys::kDown,   keys::kPgDn, keys::kIns, keys::kDel};
+  kb.line(scenario);
+  for (int i = 0; i < keys;) {
+    switch (rng() % 10) {
+      case 0:
+      case 1: {  // a number, sometimes out of range
+        int digits = 1 + rng() % 6;
+        std::string line = rng() % 4 == 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) line.push_back(static_cast<char>('0' + rng() % 10));
+        kb.line(line);
+        i += digits + 1;
+        break;
+      }
+      case 2: {  // text, sometimes longer than a line takes, with Backspace
+        std::string line;
+        int n = rng() % 3 == 0 ? 70 + rng() % 20 : rng() % 20;
+        for (int c = 0; c < n; ++c)
+          line.push_back(rng() % 12 == 0 ? '\b' : kTyped[rng() % (sizeof kTyped - 1)]);
+        kb.line(line);
+        i += n + 1;
+        break;
+      }
+      case 3:
+        kb.key(keys::scan(kScans[rng() % std::size(kScans)]));
+        ++i;
+        break;
+      case 4:
+        kb.type(rng() % 2 ? "\r" : "\b");
+        ++i;
+        break;
+      case 5:
+        kb.line(rng() % 2 ? map : scenario);
+        ++i;
+        break;
+      default:
+        kb.type(std::string(1, kTyped[rng() % (sizeof kTyped - 1)]));
+        ++i;
+        break;
+    }
+  }
+}
+
+TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
+  constexpr int kStreams = 120;
+  constexpr int kKeysPerStream = 600;
+  std::mt19937 rng(20261222);
+  int quits = 0;
+  for (int stream = 0; stream < kStreams; ++stream) {
+    test::ScratchFile scenario(randomBytes(rng, L::kScenarioSize), "RANDOM.DAT");
+    test::ScratchFile map(randomBytes(rng, L::kMapSize + 100), "RANDOM.MAP");
+    auto scenarioBefore = scenario.bytes();
+    auto mapBefore = map.bytes();
+    test::Rig rig;
+    script(rig.keyboard, rng, kKeysPerStream, scenario.path(), map.path());
+    try {
+      runShell(rig.hw);
+      ++quits;
+    } catch (test::ScriptedKeyboard::OutOfKeys&) {
+    }
+    auto scenarioAfter = scenario.bytes();
+    auto mapAfter = map.bytes();
+    ASSERT_EQ(scenarioAfter.size(), scenarioBefore.size()) << "stream " << stream;
+    ASSERT_EQ(mapAfter.size(), mapBefore.size()) << "stream " << stream;
+    for (auto [offset, value] : test::changes(scenarioBefore, scenarioAfter))
+      ASSERT_TRUE(owned(offset)) << "stream " << stream << " wrote " << int(value) << " at "
+                                 << offset;
+    for (auto [offset, value] : test::changes(mapBefore, mapAfter))
+      ASSERT_LT(offset, L::kMapSize) << "stream " << stream;
+  }
+  // Most streams reach a "q" that ends the program sooner or later.
+  RecordProperty("streams", kStreams);
+  RecordProperty("quits", quits);
+}
+
+TEST(Monkey, OwnedTablesLieInsideTheFileAndApart) {
+  std::vector<int> users(L::kScenarioSize, 0);
+  for (const Table& t : ownedTables())
+    for (std::uint32_t o = t.first + t.width; o < t.first + t.width * (t.records + 1); ++o) {
+      ASSERT_LT(o, L::kScenarioSize);
+      ++users[o];
+    }
+  for (std::uint32_t o = 0; o < L::kScenarioSize; ++o) ASSERT_LE(users[o], 1) << o;
+}
+
+}  // namespace
+}  // namespace morlit
