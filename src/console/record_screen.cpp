@@ -28,7 +28,7 @@ void drawRecordScreen(EditorContext& ctx, const RecordScreen& rs, int record) {
     con.printInt(static_cast<std::int16_t>(record));
   }
   for (const Field& f : rs.fields) {
-    con.printAt(f.row, 20, ctx.blank);
+    if (f.blankFirst) con.printAt(f.row, 20, ctx.blank);
     if (f.customValue) continue;
     con.locate(f.row, f.valueCol);
     switch (f.kind) {

@@ -58,6 +58,8 @@ struct Field {
   bool customValue = false;
   // Runs before the prompt, e.g. to show a list of codes.
   void (*beforePrompt)(Console&) = nullptr;
+  // Whether the blank text clears the value column before the value.
+  bool blankFirst = true;
 
   std::uint32_t at(int record) const {
     return offset + static_cast<std::uint32_t>(record) * static_cast<std::uint32_t>(stride);

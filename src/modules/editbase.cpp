@@ -1,6 +1,156 @@
-// Not built yet: the main menu does not offer its key.
+// EDITBASE: the land bases 1..49 with owner, capacity, fuel, map location
+// and damage.
+#include "console/record_screen.h"
+#include "modules/base_codes.h"
+#include "scenario/layout.h"
 #include "shell/modules.h"
 
 namespace morlit {
-void EDITBASE(Hardware, const std::string&) {}
+
+namespace {
+
+namespace L = layout;
+
+// Locations below 1 are stored as 0, not as 1.
+constexpr Limit kLocation(int hi) { return Limit{hi, hi, 1, 0}; }
+
+constexpr std::size_t kBlankWidth = 59;
+
+constexpr Field kBaseFields[] = {
+    {.key = 'a',
+     .row = 3,
+     .label = "(a)  Base Name:",
+     .kind = FieldKind::kName,
+     .offset = L::kBaseName,
+     .stride = L::kBaseNameWidth,
+     .prompt = {20, "Enter new base name"},
+     .entryRow = 21,
+     .nameMax = L::kBaseNameWidth,
+     .blankFrom = 20,
+     .blankTo = 22},
+    {.key = 'b',
+     .row = 4,
+     .label = "(b)  Owner:",
+     .kind = FieldKind::kByte,
+     .offset = L::kBaseOwner,
+     .stride = 1,
+     .limit = between(0, 11),
+     .prompt = {20, "Enter new owner: 0 - Axis  1 - Allied"},
+     .prompt2 = {21, "                 10 - Inactive Axis  11 - Inactive Allied"},
+     .entryRow = 22,
+     .blankFrom = 18,
+     .blankTo = 21},
+    {.key = 'c',
+     .row = 5,
+     .label = "(c)  Capacity:",
+     .kind = FieldKind::kByte,
+     .offset = L::kBaseCapacity,
+     .stride = 1,
+     .limit = upTo(255),
+     .prompt = {20, "Enter new capacity level:"},
+     .entryRow = 21,
+     .blankFrom = 18,
+     .blankTo = 21},
+    {.key = 'd',
+     .row = 6,
+     .label = "(d)  Fuel:",
+     .kind = FieldKind::kWord,
+     .offset = L::kBaseFuel,
+     .stride = 2,
+     .limit = upTo(30000),
+     .prompt = {20, "Enter new fuel:"},
+     .entryRow = 21,
+     .blankFrom = 18,
+     .blankTo = 21},
+    // The location and damage rows get no blank text.
+    {.key = 'x',
+     .row = 7,
+     .label = "(x)  X Location:",
+     .kind = FieldKind::kByte,
+     .offset = L::kBasePositionX,
+     .stride = 1,
+     .limit = kLocation(99),
+     .prompt = {22, "Enter New X Location"},
+     .entryRow = 23,
+     .blankFirst = false},
+    {.key = 'y',
+     .row = 8,
+     .label = "(y)  Y Location:",
+     .kind = FieldKind::kByte,
+     .offset = L::kBasePositionY,
+     .stride = 1,
+     .limit = kLocation(79),
+     .prompt = {22, "Enter New Y Location"},
+     .entryRow = 23,
+     .blankFirst = false},
+    {.key = 'g',
+     .row = 9,
+     .label = "(g)  Damage:",
+     .kind = FieldKind::kByte,
+     .offset = L::kBaseDamage,
+     .stride = 1,
+     .limit = between(0, 99),
+     .prompt = {22, "Enter Damage Level"},
+     .entryRow = 23,
+     .blankFirst = false},
+};
+
+constexpr const Field& kOwner = kBaseFields[1];
+
+constexpr TextLine kBaseCommands[] = {
+    {14, "(n)  Next Base"},
+    {15, "(l)  Last Base"},
+    {16, "(s)  Select Base by Number"},
+    {17, "(v)  View Base Number List"},
+    {18, "(q)  Quit"},
+};
+
+constexpr RecordScreen kBaseScreen{
+    .title = "Varnock Base Editor",
+    .titleColour = 11,
+    .numberLabel = "Base Number",
+    .labelColour = 11,
+    .fields = kBaseFields,
+    .commands = kBaseCommands,
+    .recordCount = L::kBaseCount,
+    .selectPrompt = "Enter Base Number",
+};
+
+void drawExtra(EditorContext& ctx, int base) {
+  ctx.con.printAt(4, 30, baseOwnerText(ctx.file.readByte(kOwner.at(base))));
+}
+
+ListAction selectOrNextPage(char key, int) {
+  return key == 's' ? ListAction::kSelect : ListAction::kNextPage;
+}
+
+}  // namespace
+
+void EDITBASE(Hardware hw, const std::string& scenarioPath) {
+  const std::string path = scenarioPath.substr(0, 80);
+  Console con(hw);
+  FileHandle file;
+  file.open(path);
+  con.cls();
+  EditorContext ctx{con, file, std::string(kBlankWidth, ' ')};
+
+  const NumberList list{
+      .first = 1,
+      .last = L::kBaseCount,
+      .pagePrompt = "Press (s) to select a unit or any other key to continue",
+      .entry = [&](int b, int row) { printBaseListEntry(con, file, b, row); },
+      .onKey = selectOrNextPage,
+  };
+
+  RecordEditorHooks hooks{
+      .drawExtra = [&](int base) { drawExtra(ctx, base); },
+      .extraKeys = "v",
+      .special = [&](char, int& base) { base = listCommand(ctx, list, kBaseScreen, base); },
+      // Capital letters, and the keys that poll as them, do nothing here.
+      .keysAsTyped = true,
+  };
+  runRecordEditor(ctx, kBaseScreen, hooks);
+  file.close();
+}
+
 }  // namespace morlit

@@ -1,6 +1,143 @@
-// Not built yet: the main menu does not offer its key.
+// EDITPLANE: the aircraft types 1..99 with their role, ratings, cost and
+// delay.
+#include "console/record_screen.h"
+#include "scenario/layout.h"
 #include "shell/modules.h"
 
 namespace morlit {
-void EDITPLANE(Hardware, const std::string&) {}
+
+namespace {
+
+namespace L = layout;
+
+constexpr std::size_t kBlankWidth = 59;
+constexpr int kLegendColour = 10;
+
+// Only the upper limit applies: a negative number stores its low 8 bits.
+constexpr Field ratingField(char key, int row, std::string_view label, std::uint32_t offset,
+                            std::string_view prompt) {
+  return Field{.key = key,
+               .row = row,
+               .label = label,
+               .kind = FieldKind::kByte,
+               .offset = offset,
+               .stride = 1,
+               .limit = upTo(255),
+               .prompt = {20, prompt},
+               .entryRow = 21,
+               .blankFrom = 18,
+               .blankTo = 21};
+}
+
+void roleLegend(Console& con) {
+  con.setColour(kLegendColour);
+  con.printAt(19, 0, "Enter new role: 0-Fighter  1-Fighter Bomber  2-Dive Bomber");
+}
+
+// The cost stands above the delay on the screen, while the delay's table
+// comes first in the file.
+constexpr Field kAircraftFields[] = {
+    {.key = 'a',
+     .row = 3,
+     .label = "(a)  Aircraft Name:",
+     .kind = FieldKind::kName,
+     .offset = L::kAircraftName,
+     .stride = L::kAircraftNameWidth,
+     .prompt = {20, "Enter new aircraft name"},
+     .entryRow = 21,
+     // One short of the slot, so every name keeps its terminator.
+     .nameMax = L::kAircraftNameWidth - 1,
+     .blankFrom = 20,
+     .blankTo = 22},
+    {.key = 'b',
+     .row = 4,
+     .label = "(b)  Role:",
+     .kind = FieldKind::kByte,
+     .offset = L::kAircraftRole,
+     .stride = 1,
+     .limit = upTo(7),
+     .prompt = {20, "3-Torpedo Bomber  4-Tactical Bomber  5-Heavy Bomber", kLegendColour},
+     .prompt2 = {21, "6-Transport  7-Patrol", kLegendColour},
+     .entryRow = 22,
+     .blankFrom = 18,
+     .blankTo = 21,
+     .customValue = true,
+     .beforePrompt = roleLegend},
+    ratingField('c', 5, "(c)  Manuever:", L::kAircraftManeuver, "Enter new manuever level:"),
+    ratingField('d', 6, "(d)  Guns:", L::kAircraftGuns, "Enter new gun level:"),
+    ratingField('e', 7, "(e)  Bomb Load:", L::kAircraftBombLoad, "Enter new bomb load:"),
+    ratingField('f', 8, "(f)  Range:", L::kAircraftRange, "Enter new range:"),
+    ratingField('g', 9, "(g)  Durability:", L::kAircraftDurability, "Enter new durability rating:"),
+    ratingField('h', 10, "(h)  Cost:", L::kAircraftCost, "Enter new cost:"),
+    ratingField('i', 11, "(i)  Delay:", L::kAircraftDelay, "Enter new delay in weeks:"),
+};
+constexpr const Field& kName = kAircraftFields[0];
+constexpr const Field& kRole = kAircraftFields[1];
+
+constexpr TextLine kAircraftCommands[] = {
+    {14, "(n)  Next Plane"},
+    {15, "(l)  Last Plane"},
+    {16, "(s)  Select Unit by Number"},
+    {17, "(v)  View Unit Number List"},
+    {18, "(q)  Quit"},
+};
+
+constexpr RecordScreen kAircraftScreen{
+    .title = "Varnock Aircraft Editor",
+    .titleColour = 11,
+    .numberLabel = "Aircraft Number",
+    .labelColour = 11,
+    .fields = kAircraftFields,
+    .commands = kAircraftCommands,
+    .recordCount = L::kAircraftCount,
+    .selectPrompt = "Enter Aircraft Number",
+};
+
+// The screen shows the role's text only; a code above 7 shows nothing.
+std::string_view roleText(int code) {
+  constexpr std::string_view kRoles[] = {
+      "Fighter",         "Fighter-Bomber", "Dive Bomber", "Torpedo Bomber",
+      "Tactical Bomber", "Heavy Bomber",   "Transport",   "Patrol",
+  };
+  return code < static_cast<int>(std::size(kRoles)) ? kRoles[code] : std::string_view{};
+}
+
+ListAction selectOrNextPage(char key, int) {
+  return key == 's' ? ListAction::kSelect : ListAction::kNextPage;
+}
+
+}  // namespace
+
+void EDITPLANE(Hardware hw, const std::string& scenarioPath) {
+  const std::string path = scenarioPath.substr(0, 80);
+  Console con(hw);
+  FileHandle file;
+  file.open(path);
+  con.cls();
+  EditorContext ctx{con, file, std::string(kBlankWidth, ' ')};
+
+  const NumberList list{
+      .first = 1,
+      .last = L::kAircraftCount,
+      .pagePrompt = "Press (s) to select a unit or any other key to continue",
+      .entry =
+          [&](int n, int row) {
+            con.setColour(11);
+            con.printInt(static_cast<std::int16_t>(n));
+            con.printAt(row, 10, file.readName(kName.at(n), kName.stride));
+          },
+      .onKey = selectOrNextPage,
+  };
+
+  // No key "j" (a pool quantity): the file has no place fixed for it, and any
+  // place chosen could overwrite bytes the game uses.
+  RecordEditorHooks hooks{
+      .drawExtra = [&](int n) { con.printAt(kRole.row, 20, roleText(file.readByte(kRole.at(n)))); },
+      .extraKeys = "v",
+      .special = [&](char, int& n) { n = listCommand(ctx, list, kAircraftScreen, n); },
+  };
+  runRecordEditor(ctx, kAircraftScreen, hooks);
+  file.close();
+}
+
 }  // namespace morlit

@@ -1,0 +1,53 @@
+#include "modules/base_codes.h"
+
+#include "scenario/layout.h"
+
+namespace morlit {
+
+std::string_view baseOwnerText(int owner) {
+  switch (owner) {
+    case 0:
+      return "Axis";
+    case 1:
+      return "Allied";
+    case 10:
+      return "Inactive Axis";
+    case 11:
+      return "Inactive Allied";
+    default:
+      return {};
+  }
+}
+
+int baseOwnerColour(int owner) {
+  switch (owner) {
+    case 0:
+    case 10:
+      return 12;
+    case 1:
+    case 11:
+      return 9;
+    default:
+      return 11;
+  }
+}
+
+std::string baseName(FileHandle& file, int b) {
+  // Offsets are unsigned: the slot of any byte value is a plain offset in
+  // the file, and a read past its end answers with an empty name.
+  return file.readName(layout::kBaseName + static_cast<std::uint32_t>(b) * layout::kBaseNameWidth,
+                       layout::kBaseNameWidth);
+}
+
+int baseOwner(FileHandle& file, int b) {
+  return file.readByte(layout::kBaseOwner + static_cast<std::uint32_t>(b));
+}
+
+void printBaseListEntry(Console& con, FileHandle& file, int b, int row) {
+  con.setColour(baseOwnerColour(baseOwner(file, b)));
+  con.locate(row, 0);
+  con.printInt(static_cast<std::int16_t>(b));
+  con.printAt(row, 10, baseName(file, b));
+}
+
+}  // namespace morlit

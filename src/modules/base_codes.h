@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "scenario/file_handle.h"
+
+// What every editor that shows bases shares: the owner codes with their texts
+// and list colours, and one row of a base list.
+namespace morlit {
+
+// Owner codes: 0 Axis, 1 Allied, 10 inactive Axis, 11 inactive Allied.
+// Any other code has no text: it shows as nothing (an empty text).
+std::string_view baseOwnerText(int owner);
+
+// The colour of a base in every base list: 12 (light red) for the Axis
+// codes 0 and 10, 9 (light blue) for the Allied codes 1 and 11, 11 (light
+// cyan) for any other code.
+int baseOwnerColour(int owner);
+
+// Base b's name, read at its slot and cut to the slot's width. Any byte value
+// may be looked up: past the end of the file the name is empty.
+std::string baseName(FileHandle& file, int b);
+// Base b's owner code.
+int baseOwner(FileHandle& file, int b);
+
+// One row of a base list: b as a 6-character integer field at column 0 and
+// its name at column 10, both in the colour of its owner. Leaves that colour
+// set.
+void printBaseListEntry(Console& con, FileHandle& file, int b, int row);
+
+}  // namespace morlit
