@@ -21,7 +21,7 @@ constexpr std::string_view kMenu[] = {
 
 // The menu keys whose editors exist; the others are ignored like any
 // unknown key.
-constexpr std::string_view kMenuKeys = "qdeghj";
+constexpr std::string_view kMenuKeys = "qabcdeghj";
 
 // The file prompt, until a name passes the check. Returns false for "q".
 bool chooseFile(MainUnit& u) {

@@ -9,8 +9,10 @@
 namespace morlit::codes {
 
 // Ship types 1..19.
+inline constexpr int kLastShipType = 19;
 std::string_view shipType(int code);
 // Nationalities 1..12; 0 shows nothing too.
+inline constexpr int kLastNationality = 12;
 std::string_view nationality(int code);
 // Weapon types as the class editor shows them, 0..6; type 0 is 22 spaces.
 std::string_view classWeaponType(int code);

@@ -1,6 +1,178 @@
-// Not built yet: the main menu does not offer its key.
+#include <string>
+
+#include "console/record_screen.h"
+#include "scenario/layout.h"
 #include "shell/main_unit.h"
+#include "ships/class_list.h"
+#include "ships/code_tables.h"
 
 namespace morlit {
-void runShipEditor(MainUnit&) {}
+
+namespace {
+
+using namespace layout;
+
+// The nationality entry shows the codes on a cleared screen first.
+void showNationalities(Console& con) {
+  con.cls();
+  for (int code = 1; code <= codes::kLastNationality; ++code)
+    con.printAt(code, 0, std::to_string(code) + " - " + std::string(codes::nationality(code)));
+}
+
+// Entries ask on row 22 and read on row 23, or on row 24 below a second line.
+constexpr Field shipField(char key, int row, std::string_view label, std::uint32_t offset,
+                          std::string_view prompt, Limit limit, std::string_view prompt2 = {}) {
+  return Field{.key = key,
+               .row = row,
+               .label = label,
+               .kind = FieldKind::kByte,
+               .offset = offset,
+               .stride = 1,
+               .limit = limit,
+               .prompt = {22, prompt},
+               .prompt2 = {prompt2.empty() ? -1 : 23, prompt2},
+               .entryRow = prompt2.empty() ? 23 : 24};
+}
+
+constexpr Field kShipFields[] = {
+    [] {
+      Field f = shipField('a', 3, "(a)  Ship Name:", kShipName, "Enter new ship name", {});
+      f.kind = FieldKind::kName;
+      f.stride = kShipNameWidth;
+      f.nameMax = kShipNameWidth;
+      f.valueCol = 22;
+      return f;
+    }(),
+    shipField('b', 4, "(b)  Class", kShipClass, "Enter Class", between(1, kClassCount)),
+    shipField('c', 5, "(c)  Damage", kShipDamage, "Enter Damage", upTo(250)),
+    [] {
+      // Shown as the task force number, not as stored.
+      Field f = shipField('d', 6, "(d)  Task Force", kShipTaskForce, "Enter Task Force Number",
+                          custom(codes::taskForceByte), "0=Unassigned  1-49=Axis  51-99=Allied");
+      f.customValue = true;
+      return f;
+    }(),
+    [] {
+      Field f = shipField('e', 7, "(e)  Nationality", kShipNationality, "Enter Nationality",
+                          upTo(codes::kLastNationality));
+      f.beforePrompt = showNationalities;
+      return f;
+    }(),
+    shipField('f', 8, "(f)  Fuel", kShipFuel, "Enter Fuel", upTo(250)),
+    shipField('g', 9, "(g)  Ammunition", kShipAmmunition,
+              "Enter Ammunition Level in format tg where t=torpedo salvoes g=gun ammo", upTo(250),
+              "Example: 29=2 torpedo salvoes and 9 gun salvoes"),
+    shipField('h', 10, "(h)  Available", kShipAvailable, "Enter Available", upTo(codes::kSunk)),
+    shipField('i', 11, "(i)  Fire Level", kShipFireLevel, "Enter new fire", upTo(250)),
+    shipField('j', 12, "(j)  Cargo", kShipCargo, "Enter new cargo", upTo(200)),
+};
+
+constexpr TextLine kShipCommands[] = {
+    {15, "(n)  Next Ship"},
+    {16, "(l)  Last Ship"},
+    {17, "(s)  Select Ship by Number"},
+    {18, "(v)  View Ship Number List"},
+    {19, "(w)  View Ship Class List"},
+    {20, "(z)  Unassign all ships from task forces"},
+    {21, "(q)  Quit"},
+};
+
+constexpr RecordScreen kShipScreen{
+    .title = "Varnock Ship Editor",
+    .titleColour = 15,
+    .numberLabel = "Ship Number:",
+    .fields = kShipFields,
+    .commands = kShipCommands,
+    .recordCount = kShipCount,
+    .selectPrompt = "Enter Ship Number",
+};
+
+std::uint32_t at(std::uint32_t table, int ship) { return table + static_cast<std::uint32_t>(ship); }
+
+// The class's type and name, the task force, the nationality and the
+// availability texts beside the numbers.
+void drawShipExtra(EditorContext& ctx, int ship) {
+  Console& con = ctx.con;
+  FileHandle& file = ctx.file;
+  // A class number outside 1..199 reads the class tables at its position.
+  std::uint32_t cls = file.readByte(at(kShipClass, ship));
+  con.printAt(4, 36, codes::shipType(file.readByte(kClassType + cls)));
+  con.printAt(4, 46, file.readName(kClassName + cls * kClassNameWidth, kClassNameWidth));
+
+  int tf = file.readByte(at(kShipTaskForce, ship));
+  con.locate(6, 20);
+  con.printInt(static_cast<std::int16_t>(codes::taskForceShown(tf)));
+  con.printAt(6, 30, codes::taskForceText(tf));
+
+  con.printAt(7, 30, codes::nationality(file.readByte(at(kShipNationality, ship))));
+
+  int available = file.readByte(at(kShipAvailable, ship));
+  if (available == codes::kSunk) {
+    con.printAt(10, 30, "Sunk");
+  } else {
+    con.locate(10, 30);
+    con.printInt(static_cast<std::int16_t>(codes::availableMonth(available)));
+    con.printAt(10, 38, "/");
+    con.printAt(10, 41, codes::availableYear(available));
+  }
+}
+
+NumberList shipList(EditorContext& ctx) {
+  return NumberList{
+      .first = 1,
+      .last = kShipCount,
+      .pagePrompt = "Press (s) to select a unit or any other key to continue",
+      .entry =
+          [&ctx](int n, int row) {
+            Console& con = ctx.con;
+            FileHandle& file = ctx.file;
+            std::string name = file.readName(
+                kShipName + static_cast<std::uint32_t>(n) * kShipNameWidth, kShipNameWidth);
+            int nationality = file.readByte(at(kShipNationality, n));
+            int tf = file.readByte(at(kShipTaskForce, n));
+            std::uint32_t cls = file.readByte(at(kShipClass, n));
+            std::string_view type = codes::shipType(file.readByte(kClassType + cls));
+            // The Japanese services (and ships of no nationality) in yellow.
+            con.setColour(nationality <= 2 ? 14 : 9);
+            con.printInt(static_cast<std::int16_t>(n));
+            con.printAt(row, 10, type);
+            con.printAt(row, 15, name);
+            con.printAt(row, 30, "TF");
+            con.locate(row, 32);
+            con.printInt(static_cast<std::int16_t>(codes::taskForceShown(tf)));
+          },
+      .onKey = [](char key,
+                  int) { return key == 's' ? ListAction::kSelect : ListAction::kNextPage; },
+  };
+}
+
+// Takes every ship out of its task force, ship 1 first; slot 0 stays.
+void unassignAll(FileHandle& file) {
+  for (int ship = 1; ship <= kShipCount; ++ship) file.writeByte(at(kShipTaskForce, ship), 0);
+}
+
+}  // namespace
+
+void runShipEditor(MainUnit& unit) {
+  EditorContext ctx{unit.con, unit.scenario, unit.blank};
+  const NumberList ships = shipList(ctx);
+  const NumberList classes = classNumberList(ctx, "Press (q) to quit or any other key to continue",
+                                             'q', ListAction::kLeave);
+  runRecordEditor(ctx, kShipScreen,
+                  {
+                      .drawExtra = [&ctx](int ship) { drawShipExtra(ctx, ship); },
+                      .extraKeys = "vwz",
+                      .special =
+                          [&](char key, int& ship) {
+                            if (key == 'z')
+                              unassignAll(ctx.file);
+                            else
+                              ship =
+                                  listCommand(ctx, key == 'v' ? ships : classes, kShipScreen, ship);
+                          },
+                  });
+  // The main menu opens the file again at its next arrival.
+  unit.scenario.close();
+}
+
 }  // namespace morlit
