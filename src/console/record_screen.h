@@ -38,7 +38,7 @@ struct PromptLine {
 // asked for and where it is stored. Record n's value lies at
 // `offset + n * stride`.
 struct Field {
-  char key;
+  char key;  // '\0' for a row that is shown but has no key of its own
   int row;
   std::string_view label;
   FieldKind kind;

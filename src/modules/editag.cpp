@@ -1,6 +1,267 @@
-// Not built yet: the main menu does not offer its key.
+// EDITAG: the air unit editor module.
+#include <string>
+
+#include "console/record_screen.h"
+#include "modules/base_codes.h"
+#include "scenario/layout.h"
 #include "shell/modules.h"
+#include "ships/code_tables.h"
 
 namespace morlit {
-void EDITAG(Hardware, const std::string&) {}
+
+namespace {
+
+namespace L = layout;
+
+// The base field is drawn from the table like the others but changed
+// through the base type menu; no menu key is below "a", so none reaches it.
+constexpr char kMenuOnly = '\0';
+
+// A base code holds a land base number, a carrier's ship number plus 100,
+// or 0 for no base.
+constexpr int kCarrierCode = 100;
+bool isCarrier(int code) { return code > kCarrierCode && code <= kCarrierCode + 50; }
+constexpr int kPickable = 49;  // the carriers and bases the lists offer
+
+constexpr int kUnitCount = L::kAirUnitCount;
+constexpr std::string_view kUnitPrompt = "Enter Air Unit Number";
+constexpr std::string_view kSelectPagePrompt =
+    "Press (s) to select a unit or any other key to continue";
+
+void showNationalities(Console& con) {
+  con.cls();
+  con.setColour(15);
+  for (int code = 1; code <= codes::kLastNationality; ++code)
+    con.printAt(code, 0, std::to_string(code) + " - " + std::string(codes::nationality(code)));
+}
+
+constexpr Field unitField(char key, int row, std::string_view label, std::uint32_t offset,
+                          Limit limit, std::string_view prompt,
+                          void (*beforePrompt)(Console&) = nullptr) {
+  return Field{.key = key,
+               .row = row,
+               .label = label,
+               .kind = FieldKind::kByte,
+               .offset = offset,
+               .stride = 1,
+               .limit = limit,
+               .prompt = {22, prompt},
+               .entryRow = 23,
+               .beforePrompt = beforePrompt};
+}
+
+// Fewer than one aircraft is none.
+constexpr Limit kAircraftCount{250, 250, 1, 0};
+
+constexpr Field kUnitFields[] = {
+    {.key = 'a',
+     .row = 3,
+     .label = "(a)  Air Unit Name:",
+     .kind = FieldKind::kName,
+     .offset = L::kAirUnitName,
+     .stride = L::kAirUnitNameWidth,
+     .prompt = {22, "Enter new air unit name"},
+     .entryRow = 23,
+     .nameMax = L::kAirUnitNameWidth,
+     .valueCol = 22},
+    unitField('b', 4, "(b)  Aircraft Type", L::kAirUnitAircraft, between(1, L::kAircraftCount),
+              "Enter Aircraft Type"),
+    unitField(kMenuOnly, 5, "(c)  Base", L::kAirUnitBase, {}, ""),
+    unitField('d', 6, "(d)  Experience", L::kAirUnitExperience, between(1, 120),
+              "Enter Experience"),
+    unitField('e', 7, "(e)  Damaged A/C", L::kAirUnitDamaged, kAircraftCount,
+              "Enter Number of Damaged Aircraft"),
+    unitField('f', 8, "(f)  Ready A/C", L::kAirUnitReady, kAircraftCount,
+              "Enter Number of Ready Aircraft"),
+    unitField('g', 9, "(g)  Nationality", L::kAirUnitNationality,
+              between(1, codes::kLastNationality), "Enter New Nationality", showNationalities),
+};
+
+constexpr TextLine kUnitCommands[] = {
+    {15, "(n)  Next Unit"},
+    {16, "(l)  Last Unit"},
+    {17, "(s)  Select Air Unit by Number"},
+    {18, "(u)  View Aircraft List"},
+    {19, "(v)  View Air Unit Number List"},
+    {20, "(q)  Quit"},
+};
+
+constexpr RecordScreen kUnitScreen{
+    .title = "Varnock Air Unit Editor",
+    .titleColour = 15,
+    .numberLabel = "Air Unit Number:",
+    .fields = kUnitFields,
+    .commands = kUnitCommands,
+    .recordCount = kUnitCount,
+    .selectPrompt = kUnitPrompt,
+};
+
+std::string shipName(FileHandle& file, int s) {
+  return file.readName(L::kShipName + L::kShipNameWidth * s, L::kShipNameWidth);
+}
+
+std::string aircraftName(FileHandle& file, int t) {
+  return file.readName(L::kAircraftName + L::kAircraftNameWidth * t, L::kAircraftNameWidth);
+}
+
+ListAction selectOnS(char key, int) {
+  return key == 's' ? ListAction::kSelect : ListAction::kNextPage;
+}
+
+// What stands beside a base code: the land base's or the carrier's name.
+// Codes 50 to 100 name nothing and show nothing.
+std::string baseText(FileHandle& file, int code) {
+  if (isCarrier(code)) return shipName(file, code - kCarrierCode);
+  if (code == 0 || code > kCarrierCode) return "Unavailable";
+  if (code <= L::kBaseCount) return baseName(file, code);
+  return "";
+}
+
+// The carrier and land base lists: 20 to a page, the first page a row lower
+// than the others. Returns whether "s" was pressed, the blank text then
+// standing below the page prompt.
+bool pickList(EditorContext& ctx, std::function<void(int n, int row)> entry) {
+  NumberList first{.first = 1,
+                   .last = 20,
+                   .perPage = 20,
+                   .firstRow = 2,
+                   .pagePrompt = kSelectPagePrompt,
+                   .entry = entry,
+                   .onKey = selectOnS};
+  if (showNumberList(ctx, first) == ListAction::kSelect) return true;
+  NumberList rest = first;
+  rest.first = 21;
+  rest.last = kPickable;
+  rest.firstRow = 1;
+  return showNumberList(ctx, rest) == ListAction::kSelect;
+}
+
+// The number typed after "s" in a pick list; its prompt stands on the
+// bottom row, so printing it scrolls the screen.
+int pickedNumber(Console& con, std::string_view prompt) {
+  con.printAt(24, 0, prompt);
+  return con.valueEntry();
+}
+
+void carrierList(EditorContext& ctx, std::uint32_t baseAt) {
+  Console& con = ctx.con;
+  FileHandle& file = ctx.file;
+  auto entry = [&](int s, int row) {
+    int cls = file.readByte(L::kShipClass + s);
+    con.setColour(file.readByte(L::kShipNationality + s) <= 2 ? 14 : 9);
+    con.locate(row, 0);
+    con.printInt(static_cast<std::int16_t>(s));
+    con.printAt(row, 10, codes::shipType(file.readByte(L::kClassType + cls)));
+    con.printAt(row, 15, shipName(file, s));
+    con.printAt(row, 30, "TF");
+    con.locate(row, 32);
+    con.printInt(
+        static_cast<std::int16_t>(codes::taskForceShown(file.readByte(L::kShipTaskForce + s))));
+  };
+  if (!pickList(ctx, entry)) return;
+  int ship = pickedNumber(con, "Enter New CV Number");
+  if (ship >= 1 && ship <= kPickable) file.writeByte(baseAt, ship + kCarrierCode);
+}
+
+void landBaseList(EditorContext& ctx, std::uint32_t baseAt) {
+  Console& con = ctx.con;
+  FileHandle& file = ctx.file;
+  auto entry = [&](int b, int row) { printBaseListEntry(con, file, b, row); };
+  if (!pickList(ctx, entry)) return;
+  int base = pickedNumber(con, "Enter New Base Number");
+  file.writeByte(baseAt, base >= 1 && base <= kPickable ? base : 0);
+}
+
+void baseTypeMenu(EditorContext& ctx, int unit) {
+  Console& con = ctx.con;
+  con.cls();
+  con.setColour(15);
+  con.printAt(0, 0, "Select Base Type:  (a) Carrier  (b) Land Base  (c) Make Unavailable");
+  std::uint32_t baseAt = L::kAirUnitBase + unit;
+  switch (con.menuKey("abc")) {
+    case 'a':
+      carrierList(ctx, baseAt);
+      break;
+    case 'b':
+      landBaseList(ctx, baseAt);
+      break;
+    default:
+      ctx.file.writeByte(baseAt, 0);
+      break;
+  }
+}
+
+void aircraftList(EditorContext& ctx, int unit) {
+  Console& con = ctx.con;
+  FileHandle& file = ctx.file;
+  NumberList list{
+      .first = 1,
+      .last = L::kAircraftCount,
+      .pagePrompt = "Press (q) to quit or any other key to continue",
+      .entry =
+          [&](int t, int row) {
+            con.setColour(11);
+            con.printInt(static_cast<std::int16_t>(t));
+            con.printAt(row, 10, aircraftName(file, t));
+          },
+      .onKey = [](char key,
+                  int) { return key == 'q' ? ListAction::kLeave : ListAction::kNextPage; },
+  };
+  listCommand(ctx, list, kUnitScreen, unit);
+}
+
+// Running to its end leads to unit 1, not back to the unit shown before.
+int unitList(EditorContext& ctx) {
+  Console& con = ctx.con;
+  FileHandle& file = ctx.file;
+  NumberList list{
+      .first = 1,
+      .last = kUnitCount,
+      .pagePrompt = kSelectPagePrompt,
+      .entry =
+          [&](int n, int row) {
+            int code = file.readByte(L::kAirUnitBase + n);
+            con.setColour(n % 2 == 1 ? 15 : 11);
+            con.printInt(static_cast<std::int16_t>(n));
+            con.printAt(
+                row, 10,
+                file.readName(L::kAirUnitName + L::kAirUnitNameWidth * n, L::kAirUnitNameWidth));
+            con.locate(row, 25);
+            con.printInt(static_cast<std::int16_t>(isCarrier(code) ? code - kCarrierCode : code));
+            con.printAt(row, 35, baseText(file, code));
+          },
+      .onKey = selectOnS,
+  };
+  return listCommand(ctx, list, kUnitScreen, 1);
+}
+
+}  // namespace
+
+void EDITAG(Hardware hw, const std::string& scenarioPath) {
+  std::string path = scenarioPath.substr(0, 80);
+  Console con(hw);
+  FileHandle file;
+  file.open(path);
+  con.cls();
+  EditorContext ctx{con, file, std::string(56, ' ')};
+
+  RecordEditorHooks hooks{
+      .drawExtra =
+          [&](int n) {
+            con.printAt(4, 36, aircraftName(file, file.readByte(L::kAirUnitAircraft + n)));
+            con.printAt(5, 30, baseText(file, file.readByte(L::kAirUnitBase + n)));
+            con.printAt(9, 30, codes::nationality(file.readByte(L::kAirUnitNationality + n)));
+          },
+      .extraKeys = "cuv",
+      .special =
+          [&](char key, int& n) {
+            if (key == 'c') baseTypeMenu(ctx, n);
+            if (key == 'u') aircraftList(ctx, n);
+            if (key == 'v') n = unitList(ctx);
+          },
+  };
+  runRecordEditor(ctx, kUnitScreen, hooks);
+  file.close();
+}
+
 }  // namespace morlit

@@ -19,9 +19,7 @@ constexpr std::string_view kMenu[] = {
     "(q)  Quit",
 };
 
-// The menu keys whose editors exist; the others are ignored like any
-// unknown key.
-constexpr std::string_view kMenuKeys = "qabcdeghj";
+constexpr std::string_view kMenuKeys = "qabcdefghij";
 
 // The file prompt, until a name passes the check. Returns false for "q".
 bool chooseFile(MainUnit& u) {
