@@ -6,6 +6,8 @@
 // file past its grid.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <deque>
 #include <random>
 
 #include "scenario/layout.h"
@@ -101,72 +103,111 @@ std::vector<std::uint8_t> randomBytes(std::mt19937& rng, std::size_t n) {
   return v;
 }
 
-// Feeds a random stream: single keys of every kind, typed lines, and now and
-// then the names of the two files, so the prompts can be passed.
-void script(test::ScriptedKeyboard& kb, std::mt19937& rng, int keys, const std::string& scenario,
-            const std::string& map) {
-  static const char kTyped[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-";
-  static const std::uint8_t kScans[] = {
-      keys::kF1,    keys::kF1 + 6, keys::kF1 + 9, keys::kHome, keys::kUp,  keys::kPgUp, keys::kLeft,
-      keys::kRight, keys::kEnd,    keys::kDown,   keys::kPgDn, keys::kIns, keys::kDel};
-  kb.line(scenario);
-  for (int i = 0; i < keys;) {
-    switch (rng() % 10) {
+// Types at random: single keys of every kind and typed lines. At the two
+// file prompts it answers with the file meant there (or, at the scenario
+// prompt, now and then "q"), so the streams spend their keys in the editors.
+class MonkeyKeyboard : public Keyboard {
+ public:
+  struct Done {};
+  MonkeyKeyboard(const Screen& screen, std::mt19937& rng, long budget, std::string scenario,
+                 std::string map)
+      : screen_(screen), rng_(rng), budget_(budget), scenario_(scenario), map_(map) {}
+
+  std::optional<Key> poll() override { return std::nullopt; }
+  void discard() override { pending_.clear(); }
+  Key wait(CursorHint cursor) override {
+    if (budget_-- <= 0) throw Done{};
+    ++keys_;
+    if (pending_.empty()) refill(cursor);
+    Key k = pending_.front();
+    pending_.pop_front();
+    return k;
+  }
+  long keys() const { return keys_; }
+
+ private:
+  void typeLine(const std::string& text) {
+    for (char c : text) pending_.push_back(keys::ch(static_cast<std::uint8_t>(c)));
+    pending_.push_back(keys::ch(keys::kEnter));
+  }
+
+  void refill(CursorHint cursor) {
+    static const char kTyped[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-";
+    static const std::uint8_t kScans[] = {keys::kF1,  keys::kF1 + 6, keys::kF1 + 9, keys::kHome,
+                                          keys::kUp,  keys::kPgUp,   keys::kLeft,   keys::kRight,
+                                          keys::kEnd, keys::kDown,   keys::kPgDn,   keys::kIns,
+                                          keys::kDel};
+    if (cursor.visible && cursor.row > 0 &&
+        test::rowText(screen_, cursor.row - 1) == "Choose File to edit (or q to quit):") {
+      typeLine(rng_() % 8 == 0 ? "q" : scenario_);
+      return;
+    }
+    if (cursor.visible &&
+        test::rowText(screen_, 2) == "Enter map to edit including .MAP extension") {
+      typeLine(map_);
+      return;
+    }
+    switch (rng_() % 10) {
       case 0:
       case 1: {  // a number, sometimes out of range
-        int digits = 1 + rng() % 6;
-        std::string line = rng() % 4 == 0 ? "-" : "";
-        for (int d = 0; d < digits; ++d) line.push_back(static_cast<char>('0' + rng() % 10));
-        kb.line(line);
-        i += digits + 1;
+        int digits = 1 + rng_() % 6;
+        std::string line = rng_() % 4 == 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) line.push_back(static_cast<char>('0' + rng_() % 10));
+        typeLine(line);
         break;
       }
       case 2: {  // text, sometimes longer than a line takes, with Backspace
         std::string line;
-        int n = rng() % 3 == 0 ? 70 + rng() % 20 : rng() % 20;
+        int n = rng_() % 3 == 0 ? 70 + rng_() % 20 : rng_() % 20;
         for (int c = 0; c < n; ++c)
-          line.push_back(rng() % 12 == 0 ? '\b' : kTyped[rng() % (sizeof kTyped - 1)]);
-        kb.line(line);
-        i += n + 1;
+          line.push_back(rng_() % 12 == 0 ? '\b' : kTyped[rng_() % (sizeof kTyped - 1)]);
+        typeLine(line);
         break;
       }
       case 3:
-        kb.key(keys::scan(kScans[rng() % std::size(kScans)]));
-        ++i;
+        pending_.push_back(keys::scan(kScans[rng_() % std::size(kScans)]));
         break;
       case 4:
-        kb.type(rng() % 2 ? "\r" : "\b");
-        ++i;
-        break;
-      case 5:
-        kb.line(rng() % 2 ? map : scenario);
-        ++i;
+        pending_.push_back(keys::ch(rng_() % 2 ? keys::kEnter : keys::kBackspace));
         break;
       default:
-        kb.type(std::string(1, kTyped[rng() % (sizeof kTyped - 1)]));
-        ++i;
+        pending_.push_back(
+            keys::ch(static_cast<std::uint8_t>(kTyped[rng_() % (sizeof kTyped - 1)])));
         break;
     }
   }
-}
+
+  const Screen& screen_;
+  std::mt19937& rng_;
+  long budget_;
+  long keys_ = 0;
+  std::string scenario_, map_;
+  std::deque<Key> pending_;
+};
 
 TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
-  constexpr int kStreams = 120;
-  constexpr int kKeysPerStream = 600;
+  constexpr int kStreams = 300;
+  constexpr int kKeysPerStream = 1000;
   std::mt19937 rng(20261222);
   int quits = 0;
+  long keysRead = 0;
   for (int stream = 0; stream < kStreams; ++stream) {
     test::ScratchFile scenario(randomBytes(rng, L::kScenarioSize), "RANDOM.DAT");
     test::ScratchFile map(randomBytes(rng, L::kMapSize + 100), "RANDOM.MAP");
     auto scenarioBefore = scenario.bytes();
     auto mapBefore = map.bytes();
-    test::Rig rig;
-    script(rig.keyboard, rng, kKeysPerStream, scenario.path(), map.path());
-    try {
-      runShell(rig.hw);
-      ++quits;
-    } catch (test::ScriptedKeyboard::OutOfKeys&) {
+    Screen screen;
+    MonkeyKeyboard keyboard(screen, rng, kKeysPerStream, scenario.path(), map.path());
+    // After each "q" the program starts again on the rest of the stream.
+    for (;;) {
+      try {
+        runShell(Hardware{screen, keyboard});
+        ++quits;
+      } catch (MonkeyKeyboard::Done&) {
+        break;
+      }
     }
+    keysRead += keyboard.keys();
     auto scenarioAfter = scenario.bytes();
     auto mapAfter = map.bytes();
     ASSERT_EQ(scenarioAfter.size(), scenarioBefore.size()) << "stream " << stream;
@@ -177,9 +218,9 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
     for (auto [offset, value] : test::changes(mapBefore, mapAfter))
       ASSERT_LT(offset, L::kMapSize) << "stream " << stream;
   }
-  // Most streams reach a "q" that ends the program sooner or later.
   RecordProperty("streams", kStreams);
-  RecordProperty("quits", quits);
+  RecordProperty("keys", static_cast<int>(keysRead));
+  std::printf("%d streams, %ld keys, %d runs ended through q\n", kStreams, keysRead, quits);
 }
 
 TEST(Monkey, OwnedTablesLieInsideTheFileAndApart) {
