@@ -15,8 +15,10 @@ $(BUILD)/CMakeCache.txt:
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Starts the editor in demo/ on a demo scenario and map of our own, written
+# there the first time only.
 run: build
-	$(BUILD)/morlit
+	@sh tools/run_demo.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

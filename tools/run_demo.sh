@@ -1,0 +1,14 @@
+#!/bin/sh
+# `make run`: puts the demo files into demo/ the first time (never over a
+# user's edits), says what to type, and starts the editor there.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+case $build in /*) ;; *) build=$root/$build ;; esac
+
+"$build/tools/make_demo" "$root/demo"
+echo "MORLIT demo: type DEMO.DAT at the file prompt (DEMO.MAP in the map editor)."
+# The editor takes the whole screen at once; leave the line readable first.
+if [ -t 1 ]; then sleep 2; fi
+cd "$root/demo"
+exec "$build/morlit"
