@@ -73,12 +73,7 @@ struct AgRig : test::Rig {
   explicit AgRig(Bytes bytes = scenario()) : file(std::move(bytes)) {}
   // Runs the editor until "q" (true) or the end of the script.
   bool run() {
-    try {
-      EDITAG(hw, file.path());
-      return true;
-    } catch (test::ScriptedKeyboard::OutOfKeys&) {
-      return false;
-    }
+    return test::runsToEnd([&] { EDITAG(hw, file.path()); });
   }
   test::ScriptedKeyboard& kb() { return keyboard; }
   ScratchFile file;

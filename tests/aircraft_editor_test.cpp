@@ -19,37 +19,19 @@ using test::ScratchFile;
 using test::text;
 using test::textIs;
 
-// A scenario whose bytes all differ from their neighbours and none is 0, so
-// a read or a write at a wrong offset shows.
-std::vector<std::uint8_t> distinctBytes() {
-  auto b = test::emptyScenario();
-  for (std::size_t o = 0; o < b.size(); ++o) b[o] = static_cast<std::uint8_t>(0x80 + o % 97);
-  return b;
-}
-
 std::uint32_t nameAt(int n) { return L::kAircraftName + 14 * n; }
-
-int openFiles() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator{}));
-}
 
 struct AircraftRig : Rig {
   explicit AircraftRig(const ScratchFile& f) : path(f.path()) {}
   // Runs the editor until it returns (true) or the script ends (false).
   bool run() {
-    try {
-      EDITPLANE(hw, path);
-      return true;
-    } catch (test::ScriptedKeyboard::OutOfKeys&) {
-      return false;
-    }
+    return test::runsToEnd([&] { EDITPLANE(hw, path); });
   }
   std::string path;
 };
 
 TEST(AircraftEditor, RecordScreenReadsTheAircraftAtItsOffsets) {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   const int n = 9;
   f.pokeText(nameAt(n), std::string("Zeke A6M2") + '\0');
   f.poke(L::kAircraftRole + n, {3});
@@ -117,7 +99,7 @@ TEST(AircraftEditor, RoleTexts) {
       {255, ""},
   };
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     f.poke(L::kAircraftRole + 1, {c.code});
     AircraftRig rig(f);
     EXPECT_FALSE(rig.run());
@@ -169,7 +151,7 @@ TEST(AircraftEditor, EditsWriteExactlyTheirBytes) {
       {"I", "9", L::kAircraftDelay + n, {9}},
   };
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     const auto before = f.bytes();
     auto expected = before;
     std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + c.offset);
@@ -196,7 +178,7 @@ TEST(AircraftEditor, RedrawShowsWhatWasStored) {
 }
 
 TEST(AircraftEditor, FullSlotWithoutTerminatorShowsFourteenCharacters) {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   f.pokeText(nameAt(1), "ABCDEFGHIJKLMN");
   f.pokeText(nameAt(2), std::string("Next") + '\0');
   AircraftRig rig(f);
@@ -246,7 +228,7 @@ TEST(AircraftEditor, PromptsAndEntryRows) {
 }
 
 TEST(AircraftEditor, PoolQuantityKeyIsNotOffered) {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   const auto before = f.bytes();
   AircraftRig rig(f);
   rig.keyboard.type("jJkmoprtuwz0").line("123");
@@ -266,7 +248,7 @@ TEST(AircraftEditor, ChangingTheAircraft) {
       {{"s", "0\r"}, 1}, {{"s", "-1\r"}, 1}, {{"s", "100\r"}, 99}, {{"s", "40\r", "l"}, 39},
   };
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     for (int n = 1; n <= 99; ++n) f.pokeText(nameAt(n), "Plane" + std::to_string(n) + '\0');
     AircraftRig rig(f);
     for (const auto& batch : c.script) rig.keyboard.type(batch);
@@ -279,7 +261,7 @@ TEST(AircraftEditor, ChangingTheAircraft) {
 }
 
 ScratchFile listFixture() {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   for (int n = 1; n <= 99; ++n) f.pokeText(nameAt(n), "Plane" + std::to_string(n) + '\0');
   return f;
 }
@@ -346,11 +328,11 @@ TEST(AircraftEditor, NumberListEndsOnTheCurrentAircraft) {
 
 TEST(AircraftEditor, QuitClosesItsHandle) {
   ScratchFile f(test::emptyScenario());
-  const int open = openFiles();
+  const int open = test::openFileCount();
   AircraftRig rig(f);
   rig.keyboard.type("q");
   EXPECT_TRUE(rig.run());
-  EXPECT_EQ(openFiles(), open);
+  EXPECT_EQ(test::openFileCount(), open);
 }
 
 }  // namespace

@@ -20,37 +20,19 @@ using test::ScratchFile;
 using test::text;
 using test::textIs;
 
-// A scenario whose bytes all differ from their neighbours and none is 0, so
-// a read or a write at a wrong offset shows.
-std::vector<std::uint8_t> distinctBytes() {
-  auto b = test::emptyScenario();
-  for (std::size_t o = 0; o < b.size(); ++o) b[o] = static_cast<std::uint8_t>(0x80 + o % 97);
-  return b;
-}
-
 std::uint32_t nameAt(int b) { return L::kBaseName + 15 * b; }
-
-int openFiles() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator{}));
-}
 
 struct BaseRig : Rig {
   explicit BaseRig(const ScratchFile& f) : path(f.path()) {}
   // Runs the editor until it returns (true) or the script ends (false).
   bool run() {
-    try {
-      EDITBASE(hw, path);
-      return true;
-    } catch (test::ScriptedKeyboard::OutOfKeys&) {
-      return false;
-    }
+    return test::runsToEnd([&] { EDITBASE(hw, path); });
   }
   std::string path;
 };
 
 TEST(BaseEditor, RecordScreenReadsTheBaseAtItsOffsets) {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   f.pokeText(nameAt(7), std::string("Rabaul") + '\0');
   f.poke(L::kBaseOwner + 7, {10});
   f.poke(L::kBaseCapacity + 7, {200});
@@ -109,7 +91,7 @@ TEST(BaseEditor, OwnerTexts) {
                {12, ""},
                {255, ""}};
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     f.poke(L::kBaseOwner + 1, {c.owner});
     BaseRig rig(f);
     EXPECT_FALSE(rig.run());
@@ -166,7 +148,7 @@ TEST(BaseEditor, EditsWriteExactlyTheirBytes) {
       {"g", "0", L::kBaseDamage + 5, {0}},
   };
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     const auto before = f.bytes();
     auto expected = before;
     std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + c.offset);
@@ -233,7 +215,7 @@ TEST(BaseEditor, FuelEntryBeyondSixteenBitsIsAskedAgain) {
 }
 
 TEST(BaseEditor, KeysAreTakenAsTyped) {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   const auto before = f.bytes();
   BaseRig rig(f);
   // Capitals, and keys that poll as capitals: PgDn "Q", F7 "A", Del "S",
@@ -269,7 +251,7 @@ TEST(BaseEditor, ChangingTheBase) {
       {{"s", "2147483647\r"}, "    49", "Last"},
   };
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     f.pokeText(nameAt(1), std::string("First") + '\0');
     f.pokeText(nameAt(2), std::string("Second") + '\0');
     f.pokeText(nameAt(9), std::string("Ninth") + '\0');
@@ -291,7 +273,7 @@ constexpr OwnerColour kOwners[] = {{0, 12}, {1, 9},  {10, 12}, {11, 9},  {2, 11}
                                    {9, 11}, {5, 11}, {12, 11}, {255, 11}};
 
 ScratchFile listFixture() {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   for (int b = 1; b <= L::kBaseCount; ++b) {
     f.pokeText(nameAt(b), "Base" + std::to_string(b) + '\0');
     f.poke(L::kBaseOwner + b, {kOwners[b % std::size(kOwners)].owner});
@@ -380,11 +362,11 @@ TEST(BaseEditor, ShortFileShowsZerosAndEmptyNames) {
 
 TEST(BaseEditor, QuitClosesItsHandle) {
   ScratchFile f(test::emptyScenario());
-  const int open = openFiles();
+  const int open = test::openFileCount();
   BaseRig rig(f);
   rig.keyboard.type("q");
   EXPECT_TRUE(rig.run());
-  EXPECT_EQ(openFiles(), open);
+  EXPECT_EQ(test::openFileCount(), open);
 }
 
 }  // namespace

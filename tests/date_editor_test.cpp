@@ -14,21 +14,9 @@ using test::rowText;
 using test::ScratchFile;
 using test::textIs;
 
-struct DateRig : Rig {
-  explicit DateRig(const ScratchFile& f) : unit(hw) {
-    unit.scenario.open(f.path());
-    unit.blank.assign(53, ' ');
-  }
-  // Runs the editor until "q" (true) or the end of the script.
-  bool run() {
-    try {
-      runDateEditor(unit);
-      return true;
-    } catch (test::ScriptedKeyboard::OutOfKeys&) {
-      return false;
-    }
-  }
-  MainUnit unit;
+struct DateRig : test::UnitRig {
+  explicit DateRig(const ScratchFile& f) : UnitRig(f.path()) {}
+  bool run() { return UnitRig::run(runDateEditor); }
 };
 
 TEST(DateEditor, RecordScreen) {

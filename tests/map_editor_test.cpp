@@ -31,12 +31,7 @@ std::string num(int n) { return intField(static_cast<std::int16_t>(n)); }
 struct MapRig : test::Rig {
   // Runs the editor until "q" (true) or the end of the script.
   bool run() {
-    try {
-      EDITMAP(hw);
-      return true;
-    } catch (test::ScriptedKeyboard::OutOfKeys&) {
-      return false;
-    }
+    return test::runsToEnd([&] { EDITMAP(hw); });
   }
   // What the cell screen shows: X, Y and the terrain code.
   std::string location() const { return text(screen, 3, 20, 16); }

@@ -21,12 +21,7 @@ using test::textIs;
 
 // Runs the shell until the script ends; true when it ended by quitting.
 bool runScript(Rig& rig) {
-  try {
-    EXPECT_EQ(runShell(rig.hw), 1);
-    return true;
-  } catch (test::ScriptedKeyboard::OutOfKeys&) {
-    return false;
-  }
+  return test::runsToEnd([&] { EXPECT_EQ(runShell(rig.hw), 1); });
 }
 
 void expectMainMenu(const Screen& s) {

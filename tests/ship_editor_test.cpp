@@ -18,27 +18,10 @@ using test::ScratchFile;
 using test::ScriptedKeyboard;
 using test::textIs;
 
-// The main program as the main menu leaves it: the file open, 53 spaces of
-// blank text.
-struct ShipRig {
-  explicit ShipRig(const ScratchFile& file) {
-    unit.scenario.open(file.path());
-    unit.blank.assign(53, ' ');
-  }
-  // Runs the editor until "q" (true) or until the script runs out (false).
-  bool run() {
-    try {
-      runShipEditor(unit);
-      return true;
-    } catch (ScriptedKeyboard::OutOfKeys&) {
-      return false;
-    }
-  }
-  ScriptedKeyboard& kb() { return rig.keyboard; }
-  const Screen& screen() const { return rig.screen; }
-
-  Rig rig;
-  MainUnit unit{rig.hw};
+struct ShipRig : test::UnitRig {
+  explicit ShipRig(const ScratchFile& file) : UnitRig(file.path()) {}
+  bool run() { return UnitRig::run(runShipEditor); }
+  const Screen& screen() const { return Rig::screen; }
 };
 
 // A row as rowText gives it, from texts placed at their columns.

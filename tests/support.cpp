@@ -93,6 +93,17 @@ std::map<std::uint32_t, std::uint8_t> changes(const std::vector<std::uint8_t>& b
   return out;
 }
 
+std::vector<std::uint8_t> distinctScenario() {
+  auto b = emptyScenario();
+  for (std::size_t o = 0; o < b.size(); ++o) b[o] = static_cast<std::uint8_t>(0x80 + o % 97);
+  return b;
+}
+
+int openFileCount() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator{}));
+}
+
 std::vector<std::uint8_t> emptyScenario() {
   return std::vector<std::uint8_t>(layout::kScenarioSize, 0);
 }

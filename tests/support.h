@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "shell/main_unit.h"
 
 namespace morlit::test {
 
@@ -57,6 +58,32 @@ std::uint8_t colourAt(const Screen& s, int row, int col);
 // Whether every cell of the text at (row, col) has colour `attr`.
 bool textIs(const Screen& s, int row, int col, std::string_view expected, std::uint8_t attr);
 
+// Runs an editor until it returns (true) or the script ends (false).
+template <typename Run>
+bool runsToEnd(Run&& run) {
+  try {
+    run();
+    return true;
+  } catch (ScriptedKeyboard::OutOfKeys&) {
+    return false;
+  }
+}
+
+// The main program as the main menu leaves it for a built-in editor: the
+// scenario file open, 53 spaces of blank text.
+struct UnitRig : Rig {
+  explicit UnitRig(const std::string& path) : unit(hw) {
+    unit.scenario.open(path);
+    unit.blank.assign(53, ' ');
+  }
+  // Runs a built-in editor until "q" (true) or the end of the script.
+  bool run(void (*editor)(MainUnit&)) {
+    return runsToEnd([&] { editor(unit); });
+  }
+  ScriptedKeyboard& kb() { return keyboard; }
+  MainUnit unit;
+};
+
 // A file in a fresh scratch folder, removed with it.
 class ScratchFile {
  public:
@@ -83,5 +110,11 @@ std::map<std::uint32_t, std::uint8_t> changes(const std::vector<std::uint8_t>& b
 
 // A scenario file full of zeros, as long as the whole layout.
 std::vector<std::uint8_t> emptyScenario();
+// A scenario whose bytes all differ from their neighbours and none is 0, so
+// a read or a write at a wrong offset shows.
+std::vector<std::uint8_t> distinctScenario();
+
+// How many files this process has open: a module must close its handle.
+int openFileCount();
 
 }  // namespace morlit::test

@@ -19,32 +19,14 @@ using test::ScratchFile;
 using test::text;
 using test::textIs;
 
-// A scenario whose bytes all differ from their neighbours and none is 0, so
-// a read or a write at a wrong offset shows.
-std::vector<std::uint8_t> distinctBytes() {
-  auto b = test::emptyScenario();
-  for (std::size_t o = 0; o < b.size(); ++o) b[o] = static_cast<std::uint8_t>(0x80 + o % 97);
-  return b;
-}
-
 std::uint32_t baseNameAt(int b) { return L::kBaseName + 15 * b; }
-
-int openFiles() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator{}));
-}
 
 template <void (*Module)(Hardware, const std::string&)>
 struct ModuleRig : Rig {
   explicit ModuleRig(const ScratchFile& f) : path(f.path()) {}
   // Runs the module until it returns (true) or the script ends (false).
   bool run() {
-    try {
-      Module(hw, path);
-      return true;
-    } catch (test::ScriptedKeyboard::OutOfKeys&) {
-      return false;
-    }
+    return test::runsToEnd([&] { Module(hw, path); });
   }
   std::string path;
 };
@@ -52,7 +34,7 @@ using TaskForceRig = ModuleRig<EDITTF>;
 using BaseRig = ModuleRig<EDITBASE>;
 
 TEST(TaskForceEditor, RecordScreenReadsTheTaskForceAtItsOffsets) {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   const int t = 12;
   f.poke(L::kTaskForceHomeBase + t, {3});
   f.poke(L::kTaskForceTargetBase + t, {48});
@@ -116,7 +98,7 @@ TEST(TaskForceEditor, SideTexts) {
                {"51", "Allied    "},
                {"99", "Allied    "}};
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     TaskForceRig rig(f);
     rig.keyboard.type("s").line(c.number);
     EXPECT_FALSE(rig.run());
@@ -139,7 +121,7 @@ TEST(TaskForceEditor, BaseNamesForWhateverByteIsStored) {
       {7, "ABCDEFGHIJKLMNO"},
   };
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     f.pokeText(baseNameAt(1), std::string("Truk") + '\0');
     f.pokeText(baseNameAt(49), std::string("Last Base") + '\0');
     f.pokeText(baseNameAt(0), std::string("Slot Zero") + '\0');
@@ -183,7 +165,7 @@ TEST(TaskForceEditor, MissionTexts) {
       {6, "Replenishment   "}, {7, "                "}, {255, "                "},
   };
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     f.poke(L::kTaskForceMission + 1, {c.code});
     TaskForceRig rig(f);
     EXPECT_FALSE(rig.run());
@@ -233,7 +215,7 @@ TEST(TaskForceEditor, EditsWriteExactlyTheirBytes) {
       {"J", "42", L::kTaskForceFlagship + 2 * t, {42, 0}},
   };
   for (const auto& c : cases) {
-    ScratchFile f(distinctBytes());
+    ScratchFile f(test::distinctScenario());
     const auto before = f.bytes();
     auto expected = before;
     std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + c.offset);
@@ -311,7 +293,7 @@ TEST(TaskForceEditor, ChangingTheTaskForce) {
 }
 
 TEST(TaskForceEditor, OtherKeysAreIgnored) {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   const auto before = f.bytes();
   TaskForceRig rig(f);
   rig.keyboard.type("efkmoprtuwz019 \r");
@@ -332,7 +314,7 @@ constexpr OwnerColour kOwners[] = {{0, 12}, {1, 9},  {10, 12}, {11, 9},  {2, 11}
                                    {9, 11}, {5, 11}, {12, 11}, {255, 11}};
 
 ScratchFile listFixture() {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   for (int b = 1; b <= L::kBaseCount; ++b) {
     f.pokeText(baseNameAt(b), "Base" + std::to_string(b) + '\0');
     f.poke(L::kBaseOwner + b, {kOwners[b % std::size(kOwners)].owner});
@@ -389,7 +371,7 @@ TEST(TaskForceEditor, BaseListPagesAndTheirExitKeys) {
 }
 
 TEST(TaskForceEditor, PositionsSharedWithBasesStayApart) {
-  ScratchFile f(distinctBytes());
+  ScratchFile f(test::distinctScenario());
   const auto start = f.bytes();
 
   // Base 49's entries are the last before task force 1's.
@@ -426,11 +408,11 @@ TEST(TaskForceEditor, PositionsSharedWithBasesStayApart) {
 
 TEST(TaskForceEditor, QuitClosesItsHandle) {
   ScratchFile f(test::emptyScenario());
-  const int open = openFiles();
+  const int open = test::openFileCount();
   TaskForceRig rig(f);
   rig.keyboard.type("q");
   EXPECT_TRUE(rig.run());
-  EXPECT_EQ(openFiles(), open);
+  EXPECT_EQ(test::openFileCount(), open);
 }
 
 }  // namespace

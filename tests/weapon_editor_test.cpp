@@ -20,12 +20,7 @@ using test::textIs;
 
 // Runs EDITWPN until "q" (true) or until the script runs out (false).
 bool runWeapons(Rig& rig, const ScratchFile& file) {
-  try {
-    EDITWPN(rig.hw, file.path());
-    return true;
-  } catch (ScriptedKeyboard::OutOfKeys&) {
-    return false;
-  }
+  return test::runsToEnd([&] { EDITWPN(rig.hw, file.path()); });
 }
 
 // A row as rowText gives it: the label, the value from column 20.
@@ -343,19 +338,13 @@ TEST(WeaponEditor, ListSelectAsksForTheWeaponOverTheList) {
   EXPECT_EQ(rowText(chosen.screen, 3), at20("(a)  Weapon Name:", "Long Lance Mk93"));
 }
 
-int openFiles() {
-  int n = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
-
 TEST(WeaponEditor, QuitClosesTheModulesHandle) {
   Rig rig;
   ScratchFile file(test::emptyScenario());
-  int before = openFiles();
+  int before = test::openFileCount();
   rig.keyboard.type("q");
   EXPECT_TRUE(runWeapons(rig, file));
-  EXPECT_EQ(openFiles(), before);
+  EXPECT_EQ(test::openFileCount(), before);
 }
 
 }  // namespace

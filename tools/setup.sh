@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when they are
-# missing. As root it installs them; otherwise it prints the command and stops.
+# missing, and any further packages named as arguments. As root it installs
+# them; otherwise it prints the command and stops.
 set -e
 need=""
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for p in g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux; do
+for p in g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux "$@"; do
   have "$p" || need="$need $p"
 done
 [ -z "$need" ] && exit 0

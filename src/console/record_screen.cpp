@@ -80,6 +80,13 @@ int selectRecord(EditorContext& ctx, std::string_view prompt, int count) {
   return static_cast<int>(std::clamp<std::int32_t>(n, 1, count));
 }
 
+void printListEntry(Console& con, int n, int row, int colour, std::string_view text, int col) {
+  con.setColour(colour);
+  con.locate(row, 0);
+  con.printInt(static_cast<std::int16_t>(n));
+  con.printAt(row, col, text);
+}
+
 ListAction showNumberList(EditorContext& ctx, const NumberList& list) {
   Console& con = ctx.con;
   // Resetting the video mode and clearing the screen leave the same screen.

@@ -112,6 +112,15 @@ struct NumberList {
   std::function<ListAction(char key, int page)> onKey;
 };
 
+// The usual entry of a number list: in `colour`, the number as a 6-character
+// integer field at column 0 of `row` and `text` at column `col`.
+void printListEntry(Console& con, int n, int row, int colour, std::string_view text, int col = 10);
+
+// The usual page prompt keys: "s" selects, any other key goes on.
+inline ListAction selectOnS(char key, int /*page*/) {
+  return key == 's' ? ListAction::kSelect : ListAction::kNextPage;
+}
+
 // Shows the list page by page. Returns what ended it: kLeave or kSelect at a
 // page prompt (the page's prompt and the blank text still on screen), or
 // kNextPage after the last page.

@@ -1,5 +1,6 @@
 #include "modules/base_codes.h"
 
+#include "console/record_screen.h"
 #include "scenario/layout.h"
 
 namespace morlit {
@@ -44,10 +45,7 @@ int baseOwner(FileHandle& file, int b) {
 }
 
 void printBaseListEntry(Console& con, FileHandle& file, int b, int row) {
-  con.setColour(baseOwnerColour(baseOwner(file, b)));
-  con.locate(row, 0);
-  con.printInt(static_cast<std::int16_t>(b));
-  con.printAt(row, 10, baseName(file, b));
+  printListEntry(con, b, row, baseOwnerColour(baseOwner(file, b)), baseName(file, b));
 }
 
 }  // namespace morlit

@@ -3,6 +3,7 @@
 
 #include "console/record_screen.h"
 #include "modules/base_codes.h"
+#include "modules/module_unit.h"
 #include "scenario/layout.h"
 #include "shell/modules.h"
 #include "ships/code_tables.h"
@@ -102,10 +103,6 @@ std::string shipName(FileHandle& file, int s) {
 
 std::string aircraftName(FileHandle& file, int t) {
   return file.readName(L::kAircraftName + L::kAircraftNameWidth * t, L::kAircraftNameWidth);
-}
-
-ListAction selectOnS(char key, int) {
-  return key == 's' ? ListAction::kSelect : ListAction::kNextPage;
 }
 
 // What stands beside a base code: the land base's or the carrier's name.
@@ -221,10 +218,8 @@ int unitList(EditorContext& ctx) {
       .entry =
           [&](int n, int row) {
             int code = file.readByte(L::kAirUnitBase + n);
-            con.setColour(n % 2 == 1 ? 15 : 11);
-            con.printInt(static_cast<std::int16_t>(n));
-            con.printAt(
-                row, 10,
+            printListEntry(
+                con, n, row, n % 2 == 1 ? 15 : 11,
                 file.readName(L::kAirUnitName + L::kAirUnitNameWidth * n, L::kAirUnitNameWidth));
             con.locate(row, 25);
             con.printInt(static_cast<std::int16_t>(isCarrier(code) ? code - kCarrierCode : code));
@@ -238,12 +233,10 @@ int unitList(EditorContext& ctx) {
 }  // namespace
 
 void EDITAG(Hardware hw, const std::string& scenarioPath) {
-  std::string path = scenarioPath.substr(0, 80);
-  Console con(hw);
-  FileHandle file;
-  file.open(path);
-  con.cls();
-  EditorContext ctx{con, file, std::string(56, ' ')};
+  ModuleUnit unit(hw, scenarioPath, 56);
+  Console& con = unit.con;
+  FileHandle& file = unit.file;
+  EditorContext& ctx = unit.ctx;
 
   RecordEditorHooks hooks{
       .drawExtra =
@@ -261,7 +254,6 @@ void EDITAG(Hardware hw, const std::string& scenarioPath) {
           },
   };
   runRecordEditor(ctx, kUnitScreen, hooks);
-  file.close();
 }
 
 }  // namespace morlit

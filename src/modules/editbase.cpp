@@ -2,6 +2,7 @@
 // and damage.
 #include "console/record_screen.h"
 #include "modules/base_codes.h"
+#include "modules/module_unit.h"
 #include "scenario/layout.h"
 #include "shell/modules.h"
 
@@ -120,26 +121,20 @@ void drawExtra(EditorContext& ctx, int base) {
   ctx.con.printAt(4, 30, baseOwnerText(ctx.file.readByte(kOwner.at(base))));
 }
 
-ListAction selectOrNextPage(char key, int) {
-  return key == 's' ? ListAction::kSelect : ListAction::kNextPage;
-}
-
 }  // namespace
 
 void EDITBASE(Hardware hw, const std::string& scenarioPath) {
-  const std::string path = scenarioPath.substr(0, 80);
-  Console con(hw);
-  FileHandle file;
-  file.open(path);
-  con.cls();
-  EditorContext ctx{con, file, std::string(kBlankWidth, ' ')};
+  ModuleUnit unit(hw, scenarioPath, kBlankWidth);
+  Console& con = unit.con;
+  FileHandle& file = unit.file;
+  EditorContext& ctx = unit.ctx;
 
   const NumberList list{
       .first = 1,
       .last = L::kBaseCount,
       .pagePrompt = "Press (s) to select a unit or any other key to continue",
       .entry = [&](int b, int row) { printBaseListEntry(con, file, b, row); },
-      .onKey = selectOrNextPage,
+      .onKey = selectOnS,
   };
 
   RecordEditorHooks hooks{
@@ -150,7 +145,6 @@ void EDITBASE(Hardware hw, const std::string& scenarioPath) {
       .keysAsTyped = true,
   };
   runRecordEditor(ctx, kBaseScreen, hooks);
-  file.close();
 }
 
 }  // namespace morlit

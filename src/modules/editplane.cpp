@@ -1,6 +1,7 @@
 // EDITPLANE: the aircraft types 1..99 with their role, ratings, cost and
 // delay.
 #include "console/record_screen.h"
+#include "modules/module_unit.h"
 #include "scenario/layout.h"
 #include "shell/modules.h"
 
@@ -102,19 +103,13 @@ std::string_view roleText(int code) {
   return code < static_cast<int>(std::size(kRoles)) ? kRoles[code] : std::string_view{};
 }
 
-ListAction selectOrNextPage(char key, int) {
-  return key == 's' ? ListAction::kSelect : ListAction::kNextPage;
-}
-
 }  // namespace
 
 void EDITPLANE(Hardware hw, const std::string& scenarioPath) {
-  const std::string path = scenarioPath.substr(0, 80);
-  Console con(hw);
-  FileHandle file;
-  file.open(path);
-  con.cls();
-  EditorContext ctx{con, file, std::string(kBlankWidth, ' ')};
+  ModuleUnit unit(hw, scenarioPath, kBlankWidth);
+  Console& con = unit.con;
+  FileHandle& file = unit.file;
+  EditorContext& ctx = unit.ctx;
 
   const NumberList list{
       .first = 1,
@@ -122,11 +117,9 @@ void EDITPLANE(Hardware hw, const std::string& scenarioPath) {
       .pagePrompt = "Press (s) to select a unit or any other key to continue",
       .entry =
           [&](int n, int row) {
-            con.setColour(11);
-            con.printInt(static_cast<std::int16_t>(n));
-            con.printAt(row, 10, file.readName(kName.at(n), kName.stride));
+            printListEntry(con, n, row, 11, file.readName(kName.at(n), kName.stride));
           },
-      .onKey = selectOrNextPage,
+      .onKey = selectOnS,
   };
 
   // No key "j" (a pool quantity): the file has no place fixed for it, and any
@@ -137,7 +130,6 @@ void EDITPLANE(Hardware hw, const std::string& scenarioPath) {
       .special = [&](char, int& n) { n = listCommand(ctx, list, kAircraftScreen, n); },
   };
   runRecordEditor(ctx, kAircraftScreen, hooks);
-  file.close();
 }
 
 }  // namespace morlit

@@ -2,6 +2,7 @@
 // position, three further bytes and flagship.
 #include "console/record_screen.h"
 #include "modules/base_codes.h"
+#include "modules/module_unit.h"
 #include "scenario/layout.h"
 #include "shell/modules.h"
 
@@ -127,12 +128,10 @@ void drawExtra(EditorContext& ctx, int tf) {
 }  // namespace
 
 void EDITTF(Hardware hw, const std::string& scenarioPath) {
-  const std::string path = scenarioPath.substr(0, 80);
-  Console con(hw);
-  FileHandle file;
-  file.open(path);
-  con.cls();
-  EditorContext ctx{con, file, std::string(kBlankWidth, ' ')};
+  ModuleUnit unit(hw, scenarioPath, kBlankWidth);
+  Console& con = unit.con;
+  FileHandle& file = unit.file;
+  EditorContext& ctx = unit.ctx;
 
   // The list only shows the bases. Its first page is left with "a", the
   // second and third with "q"; every other key goes on.
@@ -156,7 +155,6 @@ void EDITTF(Hardware hw, const std::string& scenarioPath) {
       .special = [&](char, int& tf) { tf = listCommand(ctx, baseList, kTaskForceScreen, tf); },
   };
   runRecordEditor(ctx, kTaskForceScreen, hooks);
-  file.close();
 }
 
 }  // namespace morlit

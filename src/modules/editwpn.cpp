@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console/record_screen.h"
+#include "modules/module_unit.h"
 #include "scenario/file_handle.h"
 #include "scenario/layout.h"
 #include "shell/modules.h"
@@ -94,24 +95,16 @@ std::string weaponName(FileHandle& file, int n) {
 }  // namespace
 
 void EDITWPN(Hardware hw, const std::string& scenarioPath) {
-  const std::string path = scenarioPath.substr(0, 80);
-  Console con(hw);
-  FileHandle file;
-  file.open(path);
-  con.cls();
-  EditorContext ctx{con, file, std::string(kBlankWidth, ' ')};
+  ModuleUnit unit(hw, scenarioPath, kBlankWidth);
+  Console& con = unit.con;
+  FileHandle& file = unit.file;
+  EditorContext& ctx = unit.ctx;
   const NumberList list{
       .first = 1,
       .last = kWeaponCount,
       .pagePrompt = "Press (s) to select a weapon or any other key to continue",
-      .entry =
-          [&](int n, int row) {
-            con.setColour(11);
-            con.printInt(static_cast<std::int16_t>(n));
-            con.printAt(row, 10, weaponName(file, n));
-          },
-      .onKey = [](char key,
-                  int) { return key == 's' ? ListAction::kSelect : ListAction::kNextPage; },
+      .entry = [&](int n, int row) { printListEntry(con, n, row, 11, weaponName(file, n)); },
+      .onKey = selectOnS,
   };
   runRecordEditor(
       ctx, kWeaponScreen,
@@ -125,7 +118,6 @@ void EDITWPN(Hardware hw, const std::string& scenarioPath) {
           .extraKeys = "v",
           .special = [&](char, int& n) { n = listCommand(ctx, list, kWeaponScreen, n); },
       });
-  file.close();
 }
 
 }  // namespace morlit

@@ -120,10 +120,8 @@ NumberList weaponList(EditorContext& ctx) {
       .pagePrompt = "Press (q) to quit or any key to continue",
       .entry =
           [&ctx](int n, int row) {
-            ctx.con.setColour(11);
-            ctx.con.printInt(static_cast<std::int16_t>(n));
-            ctx.con.printAt(
-                row, 10,
+            printListEntry(
+                ctx.con, n, row, 11,
                 ctx.file.readName(kWeaponName + static_cast<std::uint32_t>(n) * kWeaponNameWidth,
                                   kWeaponNameWidth));
           },

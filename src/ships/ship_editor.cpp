@@ -141,8 +141,7 @@ NumberList shipList(EditorContext& ctx) {
             con.locate(row, 32);
             con.printInt(static_cast<std::int16_t>(codes::taskForceShown(tf)));
           },
-      .onKey = [](char key,
-                  int) { return key == 's' ? ListAction::kSelect : ListAction::kNextPage; },
+      .onKey = selectOnS,
   };
 }
 

@@ -52,7 +52,12 @@ void writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 const std::string& folder() {
   static const std::string dir = [] {
     std::string t = (std::filesystem::temp_directory_path() / "morlit-fuzz-XXXXXX").string();
-    return std::string(::mkdtemp(t.data()));
+    std::string made = ::mkdtemp(t.data());
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder(), ec);
+    });
+    return made;
   }();
   return dir;
 }
