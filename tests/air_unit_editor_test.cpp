@@ -214,6 +214,99 @@ TEST(AirUnitEditor, SelectPromptOnTheBottomRows) {
   EXPECT_EQ(rowText(rig.screen, 22), "");
 }
 
+// Each field asks on row 22 in white over the record screen, which stays as
+// it was; the entry's "?" keeps the grey of the untouched row 23.
+TEST(AirUnitEditor, FieldPrompts) {
+  struct Case {
+    char key;
+    std::string_view prompt;
+  } cases[] = {
+      {'a', "Enter new air unit name"},
+      {'b', "Enter Aircraft Type"},
+      {'d', "Enter Experience"},
+      {'e', "Enter Number of Damaged Aircraft"},
+      {'F', "Enter Number of Ready Aircraft"},
+  };
+  AgRig plain;
+  EXPECT_FALSE(plain.run());
+  for (const auto& c : cases) {
+    AgRig rig;
+    rig.kb().type(std::string(1, c.key));
+    EXPECT_FALSE(rig.run());
+    const Screen& s = rig.screen;
+    EXPECT_TRUE(textIs(s, 22, 0, c.prompt, 15)) << c.key;
+    EXPECT_EQ(rowText(s, 22), c.prompt) << c.key;
+    EXPECT_TRUE(textIs(s, 23, 0, "?", 7)) << c.key;
+    EXPECT_EQ(rowText(s, 23), "?") << c.key;
+    EXPECT_EQ(rowText(s, 24), "") << c.key;
+    for (int r = 0; r < 22; ++r) {
+      EXPECT_EQ(rowText(s, r), rowText(plain.screen, r)) << c.key << ' ' << r;
+      for (int col = 0; col < 80; ++col)
+        ASSERT_EQ(colourAt(s, r, col), colourAt(plain.screen, r, col)) << c.key << ' ' << r;
+    }
+  }
+}
+
+// Names that fill their slots run straight into the next record's bytes;
+// every place that shows one cuts it at its slot's width.
+TEST(AirUnitEditor, FullSlotNamesAreCutToTheirSlot) {
+  const std::string_view spill("Spill\0", 6);
+  Bytes b = scenario();
+  put(b, L::kAircraftName + 14 * 5, "Fourteen Chars");
+  put(b, L::kAircraftName + 14 * 6, spill);
+  put(b, L::kBaseName + 15 * 7, "Fifteen Chars B");
+  put(b, L::kBaseName + 15 * 8, spill);
+  put(b, L::kShipName + 15 * 3, "Fifteen Chars S");
+  put(b, L::kShipName + 15 * 4, spill);
+  put(b, unitName(1), "Fifteen Chars U");
+  put(b, unitName(2), spill);
+  b[L::kAirUnitAircraft + 1] = 5;
+  b[L::kAirUnitBase + 1] = 7;
+  b[L::kAirUnitBase + 2] = 103;
+  {
+    AgRig rig(b);
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rowText(rig.screen, 3), row({{0, "(a)  Air Unit Name:"}, {22, "Fifteen Chars U"}}));
+    EXPECT_EQ(rowText(rig.screen, 4),
+              row({{0, "(b)  Aircraft Type"}, {20, "     5"}, {36, "Fourteen Chars"}}));
+    EXPECT_EQ(rowText(rig.screen, 5),
+              row({{0, "(c)  Base"}, {20, "     7"}, {30, "Fifteen Chars B"}}));
+  }
+  {
+    AgRig rig(b);
+    rig.kb().type("v");
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(
+        rowText(rig.screen, 1),
+        row({{0, "     1"}, {10, "Fifteen Chars U"}, {25, "     7"}, {35, "Fifteen Chars B"}}));
+    EXPECT_EQ(rowText(rig.screen, 2),
+              row({{0, "     2"}, {10, "Spill"}, {25, "     3"}, {35, "Fifteen Chars S"}}));
+  }
+  {
+    AgRig rig(b);
+    rig.kb().type("ca");
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(
+        rowText(rig.screen, 4),
+        row({{0, "     3"}, {10, "CVE"}, {15, "Fifteen Chars S"}, {30, "TF"}, {32, "     0"}}));
+  }
+  {
+    AgRig rig(b);
+    rig.kb().type("cb");
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rowText(rig.screen, 8), row({{0, "     7"}, {10, "Fifteen Chars B"}}));
+  }
+}
+
+TEST(AirUnitEditor, QuitClosesItsHandle) {
+  ScratchFile f(scenario());
+  const int open = test::openFileCount();
+  test::Rig rig;
+  rig.keyboard.type("q");
+  EXPECT_TRUE(test::runsToEnd([&] { EDITAG(rig.hw, f.path()); }));
+  EXPECT_EQ(test::openFileCount(), open);
+}
+
 TEST(AirUnitEditor, FieldEntriesWriteOneFieldWithItsLimits) {
   const std::string_view zero("\0", 1);
   auto name = [](std::string_view n) { return row({{0, "(a)  Air Unit Name:"}, {22, n}}); };

@@ -239,6 +239,19 @@ TEST(AircraftEditor, PoolQuantityKeyIsNotOffered) {
   for (int r = 19; r <= 24; ++r) EXPECT_EQ(rowText(rig.screen, r), "") << r;
 }
 
+TEST(AircraftEditor, SelectPromptAndEntryRow) {
+  ScratchFile f(test::emptyScenario());
+  AircraftRig rig(f);
+  rig.keyboard.type("s");
+  EXPECT_FALSE(rig.run());
+  // In the white that the record screen's values left set.
+  EXPECT_TRUE(textIs(rig.screen, 23, 0, "Enter Aircraft Number", 15));
+  EXPECT_EQ(rowText(rig.screen, 23), "Enter Aircraft Number");
+  EXPECT_EQ(rowText(rig.screen, 24), "?");
+  EXPECT_EQ(rig.keyboard.lastCursor().row, 24);
+  EXPECT_TRUE(textIs(rig.screen, 18, 0, "(q)  Quit", 14));
+}
+
 TEST(AircraftEditor, ChangingTheAircraft) {
   struct Case {
     std::vector<std::string> script;  // batches; a line ends with "\r"

@@ -235,6 +235,18 @@ TEST(BaseEditor, KeysAreTakenAsTyped) {
   EXPECT_TRUE(textIs(lower.screen, 2, 20, "     2", 15));
 }
 
+TEST(BaseEditor, SelectPromptAndEntryRow) {
+  ScratchFile f(test::emptyScenario());
+  BaseRig rig(f);
+  rig.keyboard.type("s");
+  EXPECT_FALSE(rig.run());
+  EXPECT_TRUE(textIs(rig.screen, 23, 0, "Enter Base Number", 15));
+  EXPECT_EQ(rowText(rig.screen, 23), "Enter Base Number");
+  EXPECT_EQ(rowText(rig.screen, 24), "?");
+  EXPECT_EQ(rig.keyboard.lastCursor().row, 24);
+  EXPECT_TRUE(textIs(rig.screen, 18, 0, "(q)  Quit", 14));
+}
+
 TEST(BaseEditor, ChangingTheBase) {
   struct Case {
     std::vector<std::string> script;  // batches; a line ends with "\r"

@@ -259,6 +259,18 @@ TEST(MapEditor, NameWithoutExtensionOpensAsTyped) {
   EXPECT_EQ(rig.terrain(), num(terrainAt(101)));
 }
 
+// "q" closes the map file, whether it was opened or not.
+TEST(MapEditor, QuitClosesTheMapFile) {
+  ScratchFile map(mapBytes(layout::kMapSize), "WORLD.MAP");
+  for (const std::string& name : {map.path(), (map.dir() / "NONE.MAP").string()}) {
+    const int open = test::openFileCount();
+    MapRig rig;
+    rig.keyboard.line(name).type("xa").line("3").type("q");
+    EXPECT_TRUE(rig.run()) << name;
+    EXPECT_EQ(test::openFileCount(), open) << name;
+  }
+}
+
 TEST(MapEditor, StartsAtCellZeroOnEveryEntry) {
   ScratchFile map(mapBytes(layout::kMapSize));
   MapRig rig;

@@ -265,6 +265,36 @@ TEST(TaskForceEditor, PromptsLegendsAndEntryRows) {
   }
 }
 
+TEST(TaskForceEditor, RedrawShowsWhatWasStored) {
+  ScratchFile f(test::emptyScenario());
+  f.pokeText(baseNameAt(1), std::string("Truk") + '\0');
+  f.pokeText(baseNameAt(49), std::string("Last Base") + '\0');
+  TaskForceRig rig(f);
+  rig.keyboard.type("a").line("0").type("b").line("50").type("c").line("7");
+  rig.keyboard.type("x").line("223").type("j").line("500");
+  EXPECT_FALSE(rig.run());
+  const Screen& s = rig.screen;
+  EXPECT_EQ(rowText(s, 3).substr(20), "     1    Truk");
+  EXPECT_EQ(rowText(s, 4).substr(20), "    49    Last Base");
+  EXPECT_EQ(rowText(s, 5).substr(20), "     6    Replenishment");
+  EXPECT_EQ(rowText(s, 7).substr(20), "    99");
+  EXPECT_EQ(rowText(s, 12).substr(20), "   499");
+  for (int r : {3, 4, 5}) EXPECT_EQ(colourAt(s, r, 30), 15) << r;
+  for (int r = 21; r <= 24; ++r) EXPECT_EQ(rowText(s, r), "") << r;
+}
+
+TEST(TaskForceEditor, SelectPromptAndEntryRow) {
+  ScratchFile f(test::emptyScenario());
+  TaskForceRig rig(f);
+  rig.keyboard.type("s");
+  EXPECT_FALSE(rig.run());
+  EXPECT_TRUE(textIs(rig.screen, 23, 0, "Enter Task Force Number", 15));
+  EXPECT_EQ(rowText(rig.screen, 23), "Enter Task Force Number");
+  EXPECT_EQ(rowText(rig.screen, 24), "?");
+  EXPECT_EQ(rig.keyboard.lastCursor().row, 24);
+  EXPECT_TRUE(textIs(rig.screen, 20, 0, "(q)  Quit", 14));
+}
+
 TEST(TaskForceEditor, ChangingTheTaskForce) {
   struct Case {
     std::vector<std::string> script;  // batches; a line ends with "\r"

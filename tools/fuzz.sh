@@ -15,6 +15,7 @@ for target in "$build"/tests/fuzz/fuzz_*; do
   echo "fuzzing $name for ${seconds}s"
   # New inputs go to a scratch folder, so the committed corpus stays as it is.
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/" \
     "$work" "$corpus" 2>"$work.log" || { tail -n 60 "$work.log"; exit 1; }
   grep -E '^stat::number_of_executed_units' "$work.log" || true
   rm -rf "$work" "$work.log"

@@ -5,6 +5,7 @@
 // the map editor is told to open, must not change past its grid.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -49,17 +50,21 @@ void writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
-const std::string& folder() {
-  static const std::string dir = [] {
+// Made once, removed at exit; kept in a plain buffer so the removal does not
+// depend on the order in which statics are destroyed.
+char gFolder[256];
+
+const char* folder() {
+  if (gFolder[0] == 0) {
     std::string t = (std::filesystem::temp_directory_path() / "morlit-fuzz-XXXXXX").string();
-    std::string made = ::mkdtemp(t.data());
+    std::snprintf(gFolder, sizeof gFolder, "%s", t.c_str());
+    if (::mkdtemp(gFolder) == nullptr) std::abort();
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(folder(), ec);
+      std::filesystem::remove_all(gFolder, ec);
     });
-    return made;
-  }();
-  return dir;
+  }
+  return gFolder;
 }
 
 }  // namespace
@@ -75,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t keyStart = 2 + std::min(length, size - 2);
   if (keyStart >= size) keyStart = 2;
 
-  const std::string path = folder() + "/F.DAT";
-  const std::string mapPath = folder() + "/F.MAP";
+  const std::string path = std::string(folder()) + "/F.DAT";
+  const std::string mapPath = std::string(folder()) + "/F.MAP";
   writeAll(path, scenario);
   std::vector<std::uint8_t> map(layout::kMapSize + 16);
   for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint8_t>(i);
