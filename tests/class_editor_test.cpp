@@ -131,6 +131,8 @@ TEST(ClassEditor, CodesOutsideTheTablesShowNothing) {
   } cases[] = {
       {1, 1, "     1    CV", "     5    12.7cm/50 Air Torpedo"},
       {19, 6, "    19    SS", "     5    12.7cm/50 ASWGn"},
+      {4, 2, "     4    BB", "     5    12.7cm/50 Torpedo"},
+      {8, 4, "     8    CLAA", "     5    12.7cm/50 D-P Gun"},
       {0, 7, "     0", "     5    12.7cm/50 DP Gn"},
       {20, 255, "    20", "     5    12.7cm/50 DP Gn"},
   };

@@ -151,6 +151,20 @@ TEST(ShipEditor, TaskForceNationalityAndAvailabilityTexts) {
       {151, 13, 221, "   101    Unavailable", "    13", "   221         6  /  1950"},
       {255, 255, 222, "   205    Unavailable", "   255", "   222    Sunk"},
       {149, 0, 255, "    99    Allied TF", "     0", "   255         4  /  1950"},
+      // Each year's first and last month.
+      {52, 4, 23, "     2    Axis TF", "     4    Chinese", "    23        12  /  1943"},
+      {99, 5, 24, "    49    Axis TF", "     5    Dutch", "    24         1  /  1944"},
+      {102, 6, 35, "    52    Allied TF", "     6    Indian", "    35        12  /  1944"},
+      {0, 7, 36, "     0    Unassigned", "     7    Australian", "    36         1  /  1945"},
+      {0, 8, 47, "     0    Unassigned", "     8    New Zealand", "    47        12  /  1945"},
+      {0, 10, 48, "     0    Unassigned", "    10    US Army", "    48         1  /  1946"},
+      {0, 0, 59, "     0    Unassigned", "     0", "    59        12  /  1946"},
+      {0, 0, 60, "     0    Unassigned", "     0", "    60         1  /  1947"},
+      {0, 0, 72, "     0    Unassigned", "     0", "    72         1  /  1948"},
+      {0, 0, 83, "     0    Unassigned", "     0", "    83        12  /  1948"},
+      {0, 0, 84, "     0    Unassigned", "     0", "    84         1  /  1949"},
+      {0, 0, 95, "     0    Unassigned", "     0", "    95        12  /  1949"},
+      {0, 0, 96, "     0    Unassigned", "     0", "    96         1  /  1950"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.taskForce) + " " + std::to_string(c.nationality) + " " +
