@@ -46,7 +46,9 @@ char gRestore[512];
 std::size_t gRestoreLen = 0;
 
 constexpr std::array kStopSignals = {SIGTERM, SIGHUP, SIGINT};
-constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGQUIT as well: raw mode keeps Ctrl+\ from sending it, but kill still
+// can, and by default it ends the program on the spot.
+constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 std::array<struct sigaction, kStopSignals.size()> gOldStop{};
 std::array<struct sigaction, kFatalSignals.size()> gOldFatal{};
 struct sigaction gOldWinch {};

@@ -29,13 +29,6 @@ constexpr std::string_view kUnitPrompt = "Enter Air Unit Number";
 constexpr std::string_view kSelectPagePrompt =
     "Press (s) to select a unit or any other key to continue";
 
-void showNationalities(Console& con) {
-  con.cls();
-  con.setColour(15);
-  for (int code = 1; code <= codes::kLastNationality; ++code)
-    con.printAt(code, 0, std::to_string(code) + " - " + std::string(codes::nationality(code)));
-}
-
 constexpr Field unitField(char key, int row, std::string_view label, std::uint32_t offset,
                           Limit limit, std::string_view prompt,
                           void (*beforePrompt)(Console&) = nullptr) {
@@ -75,7 +68,8 @@ constexpr Field kUnitFields[] = {
     unitField('f', 8, "(f)  Ready A/C", L::kAirUnitReady, kAircraftCount,
               "Enter Number of Ready Aircraft"),
     unitField('g', 9, "(g)  Nationality", L::kAirUnitNationality,
-              between(1, codes::kLastNationality), "Enter New Nationality", showNationalities),
+              between(1, codes::kLastNationality), "Enter New Nationality",
+              codes::showNationalities),
 };
 
 constexpr TextLine kUnitCommands[] = {

@@ -1,5 +1,9 @@
 #include "ships/code_tables.h"
 
+#include <string>
+
+#include "console/console.h"
+
 namespace morlit::codes {
 
 namespace {
@@ -26,6 +30,13 @@ constexpr std::string_view kClassWeaponTypes[] = {
 
 std::string_view shipType(int code) { return lookup(kShipTypes, code); }
 std::string_view nationality(int code) { return lookup(kNationalities, code); }
+void showNationalities(Console& con) {
+  con.cls();
+  con.setColour(15);
+  for (int code = 1; code <= kLastNationality; ++code)
+    con.printAt(code, 0, std::to_string(code) + " - " + std::string(nationality(code)));
+}
+
 std::string_view classWeaponType(int code) { return lookup(kClassWeaponTypes, code); }
 
 int taskForceShown(int stored) { return stored - 50 > 0 ? stored - 50 : 0; }

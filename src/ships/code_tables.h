@@ -6,6 +6,10 @@
 
 // The code tables of ships and classes, used by every editor that shows them.
 // A code outside its table shows as nothing (an empty text), everywhere.
+namespace morlit {
+class Console;
+}
+
 namespace morlit::codes {
 
 // Ship types 1..19.
@@ -14,6 +18,9 @@ std::string_view shipType(int code);
 // Nationalities 1..12; 0 shows nothing too.
 inline constexpr int kLastNationality = 12;
 std::string_view nationality(int code);
+// The nationality screen of the ship and air unit editors' entries: the
+// codes and their texts from row 1, in white, on a cleared screen.
+void showNationalities(Console& con);
 // Weapon types as the class editor shows them, 0..6; type 0 is 22 spaces.
 std::string_view classWeaponType(int code);
 

@@ -12,13 +12,6 @@ namespace {
 
 using namespace layout;
 
-// The nationality entry shows the codes on a cleared screen first.
-void showNationalities(Console& con) {
-  con.cls();
-  for (int code = 1; code <= codes::kLastNationality; ++code)
-    con.printAt(code, 0, std::to_string(code) + " - " + std::string(codes::nationality(code)));
-}
-
 // Entries ask on row 22 and read on row 23, or on row 24 below a second line.
 constexpr Field shipField(char key, int row, std::string_view label, std::uint32_t offset,
                           std::string_view prompt, Limit limit, std::string_view prompt2 = {}) {
@@ -55,7 +48,7 @@ constexpr Field kShipFields[] = {
     [] {
       Field f = shipField('e', 7, "(e)  Nationality", kShipNationality, "Enter Nationality",
                           upTo(codes::kLastNationality));
-      f.beforePrompt = showNationalities;
+      f.beforePrompt = codes::showNationalities;
       return f;
     }(),
     shipField('f', 8, "(f)  Fuel", kShipFuel, "Enter Fuel", upTo(250)),
