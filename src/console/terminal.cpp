@@ -45,10 +45,10 @@ termios gSavedModes{};
 char gRestore[512];
 std::size_t gRestoreLen = 0;
 
-constexpr std::array kStopSignals = {SIGTERM, SIGHUP, SIGINT};
-// SIGQUIT as well: raw mode keeps Ctrl+\ from sending it, but kill still
-// can, and by default it ends the program on the spot.
-constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// SIGQUIT too: raw mode keeps Ctrl+\ from sending it, but kill still can,
+// and its default would leave the terminal raw and on the alternate screen.
+constexpr std::array kStopSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 std::array<struct sigaction, kStopSignals.size()> gOldStop{};
 std::array<struct sigaction, kFatalSignals.size()> gOldFatal{};
 struct sigaction gOldWinch {};

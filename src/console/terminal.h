@@ -9,8 +9,8 @@
 
 namespace morlit {
 
-// Thrown from Terminal::wait when SIGTERM, SIGHUP or SIGINT arrived: the
-// program unwinds, restores the terminal and ends by that signal.
+// Thrown from Terminal::wait when SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived:
+// the program unwinds, restores the terminal and ends by that signal.
 struct TerminalSignal {
   int signal;
 };

@@ -7,7 +7,7 @@
 # directory, so cases run in parallel; both go away on exit, failed or not.
 # Inside the pane a wrapper records the terminal modes before and after the
 # program, its exit status and its error output, then prints a prompt and
-# stays.
+# stays. Helper programs other than PROBE are built beside it.
 set -u
 
 CASE=$1
@@ -18,7 +18,17 @@ ARG=${4:-}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morlit-e2e.XXXXXX") || exit 1
 SOCK=$WORK/tmux.sock
 PANE=t
-trap 'tmux -S "$SOCK" kill-server >/dev/null 2>&1; rm -rf "$WORK"' EXIT
+# A program still running when the server goes (a failed case) ends through
+# its wrapper, which may write a file or two meanwhile: hence the retries.
+cleanup() {
+  tmux -S "$SOCK" kill-server >/dev/null 2>&1
+  for _ in 1 2 3 4 5; do
+    rm -rf "$WORK" 2>/dev/null && return
+    sleep 0.1
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
 
 printf 'set -g status off\nset -g default-shell /bin/sh\n' >"$WORK/tmux.conf"
 
@@ -37,6 +47,9 @@ fail() {
 
 # start [VAR=value...] -- COMMAND...: runs COMMAND in the pane, in $WORK,
 # with TERM=tmux-256color and a UTF-8 locale unless the VARs say otherwise.
+# With STREAM set, every byte the pane's programs write to the terminal is
+# copied to that file, from the first one on.
+STREAM=
 start() {
   local envs=(TERM=tmux-256color LC_ALL=C.UTF-8)
   while [ "$1" != -- ]; do
@@ -46,6 +59,10 @@ start() {
   shift
   cat >"$WORK/run.sh" <<'EOF'
 cd "$(dirname "$0")"
+# Held until the pane's output is being recorded.
+while [ ! -e go ]; do sleep 0.01; done
+# Crash cases write no core file.
+ulimit -c 0
 stty -g >stty.before
 env -u LINES -u COLUMNS "$@" 2>stderr
 echo $? >status.tmp && mv status.tmp status
@@ -59,6 +76,11 @@ EOF
   # shellcheck disable=SC2016 # the inner sh expands it
   cmd=$(printf '%q ' sh "$WORK/run.sh" env "${envs[@]}" sh -c 'echo $$ >pid; exec "$0" "$@"' "$@")
   tm new-session -d -s "$PANE" -x 80 -y 25 "$cmd" || fail "cannot start tmux"
+  if [ -n "$STREAM" ]; then
+    tm pipe-pane -o -t "$PANE" "$(printf 'cat >>%q' "$STREAM")" || fail "cannot record the pane's output"
+  fi
+  TITLE=$(pane_var pane_title)
+  touch "$WORK/go"
 }
 
 # until_true DESCRIPTION COMMAND...: polls COMMAND for up to 5 seconds.
@@ -124,17 +146,45 @@ expect_status() {
   got=$(cat "$WORK/status")
   [ "$got" = "$1" ] || fail "exit status $got, not $1"
 }
-# The terminal is as the program found it: same modes, normal screen.
+# The terminal is as the program found it: same modes, normal screen, the
+# cursor shown, the cursor and keypad keys sending their normal codes.
 expect_restored() {
   until_true "the wrapper to finish" test -s "$WORK/stty.after"
   cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
     fail "terminal modes changed: $(cat "$WORK/stty.before") -> $(cat "$WORK/stty.after")"
   [ "$(pane_var alternate_on)" = 0 ] || fail "still on the alternate screen"
+  [ "$(pane_var cursor_flag)" = 1 ] || fail "cursor left hidden"
+  [ "$(pane_var keypad_cursor_flag) $(pane_var keypad_flag)" = "0 0" ] || fail "keypad left in application mode"
 }
 
 wait_file_prompt() {
   wait_row 21 "Choose File to edit (or q to quit):"
   wait_row 22 "?"
+}
+
+# From the file prompt to the main menu, on SCEN.DAT.
+open_scenario() {
+  wait_file_prompt
+  text SCEN.DAT
+  keys Enter
+  wait_row 0 "Varnock Editor"
+  wait_row 13 "(q)  Quit"
+}
+
+# wait_screen DESCRIPTION TEXT: polls for up to 5 seconds until the whole
+# pane reads TEXT (rows without their trailing blanks).
+wait_screen() {
+  for _ in $(seq 200); do
+    [ "$(tm capture-pane -p -t "$PANE")" = "$2" ] && return 0
+    sleep 0.025
+  done
+  fail "timed out waiting for $1; rows expected (<) and shown (>):
+$(diff <(printf '%s\n' "$2") <(printf '%s\n' "$(tm capture-pane -p -t "$PANE")"))"
+}
+
+# The pane's modes that a stray control sequence could change.
+modes() {
+  tm display -p -t "$PANE" '#{alternate_on} #{cursor_flag} #{insert_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag} #{wrap_flag} #{origin_flag} #{scroll_region_upper} #{scroll_region_lower} title=#{pane_title}'
 }
 
 # A scenario file of our own: zeros, a date of 12:40 on 7 Dec '41, and two
@@ -151,6 +201,27 @@ make_scenario() {
   poke 39159 41
   cp "$WORK/SCEN.DAT" "$WORK/SCEN.ORIG"
 }
+
+# The glyphs of code page 437 as Unicode, 32 codes to a row: code 0 is a
+# blank, 0xFF a no-break space.
+CP437_ROWS=(
+  " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+  ' !"#$%&'"'"'()*+,-./0123456789:;<=>?'
+  '@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_'
+  '`abcdefghijklmnopqrstuvwxyz{|}~⌂'
+  "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+  "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+  "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+  "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■"$'\xc2\xa0'
+)
+
+# glyphs CODE...: the glyphs of these codes, one after the other.
+glyphs() {
+  local LC_ALL=C.UTF-8 out='' code
+  for code in "$@"; do out+=${CP437_ROWS[code / 32]:code % 32:1}; done
+  printf '%s' "$out"
+}
+[ "$(glyphs 7 65 255 | LC_ALL=C wc -c)" = 6 ] || fail "bash cannot index UTF-8 text here"
 
 case $CASE in
 
@@ -261,14 +332,158 @@ break_in_entry)
   ;;
 
 signal)
-  # ARG: TERM, HUP or INT, which end the program cleanly, or ABRT, a fatal
-  # one. Either way the program ends by that signal, terminal restored.
-  start -- "$MORLIT"
-  wait_file_prompt
-  kill -s "$ARG" "$(cat "$WORK/pid")" || fail "cannot signal the program"
-  expect_status $((128 + $(kill -l "$ARG")))
+  # ARG: [PLACE.]SIGNAL. PLACE is where the program waits when the signal
+  # comes: prompt (the file name entry; the default), menu (the main menu),
+  # entry (the weapon editor's range entry, part typed) or list (the weapon
+  # number list). TERM, HUP, INT and QUIT end the program cleanly, SEGV and
+  # ABRT are fatal. Either way the program ends by that signal, the terminal
+  # restored and the file untouched.
+  place=prompt
+  sig=$ARG
+  if [[ $ARG == *.* ]]; then
+    place=${ARG%%.*}
+    sig=${ARG#*.}
+  fi
+  make_scenario
+  # A sanitizer would report a SEGV itself, and exit, instead of dying by it.
+  start ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0" -- "$MORLIT"
+  case $place in
+  prompt) wait_file_prompt ;;
+  menu) open_scenario ;;
+  entry)
+    open_scenario
+    text c
+    wait_row 0 "Varnock Weapon Editor"
+    text c
+    wait_row 20 "Enter new range:"
+    wait_row 21 "?"
+    text 30
+    wait_row 21 "?30"
+    ;;
+  list)
+    open_scenario
+    text c
+    wait_row 0 "Varnock Weapon Editor"
+    text v
+    wait_row 23 "Press (s) to select a weapon or any other key to continue"
+    wait_row 22 "    22"
+    ;;
+  *) fail "no such place: $place" ;;
+  esac
+  [ "$(pane_var alternate_on)" = 1 ] || fail "not on the alternate screen"
+  kill -s "$sig" "$(cat "$WORK/pid")" || fail "cannot signal the program"
+  expect_status $((128 + $(kill -l "$sig")))
   expect_restored
   expect_row 0 'PROMPT$'
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" || fail "the scenario file changed"
+  ;;
+
+fault)
+  # A real memory fault, not a sent signal: the terminal layer's handler
+  # gives the terminal back, the fault recurs and kills the program.
+  start ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0" -- "$(dirname "$PROBE")/fault_probe"
+  wait_row 0 ready
+  [ "$(pane_var alternate_on) $(pane_var cursor_flag)" = "1 0" ] ||
+    fail "not on the alternate screen with the cursor hidden"
+  text s
+  expect_status $((128 + $(kill -l SEGV)))
+  expect_restored
+  expect_row 0 'PROMPT$'
+  ;;
+
+names_raw)
+  # Ship names that hold every byte 0x01..0xFF, among them whole control
+  # sequences (set the title, leave the alternate screen, 8-bit C1 codes):
+  # they show as glyphs, and none of their bytes reaches the terminal.
+  # Ship 1: ESC ] 2 ; HACKED BEL, SO, SI, CR, LF.
+  order=(27 93 50 59 72 65 67 75 69 68 7 14 15 13 10)
+  # Ship 2: CSI ? 1049 l as one 8-bit byte, then DCS, OSC, ST, SOS, PM, APC,
+  # NEL and BS.
+  order+=(155 63 49 48 52 57 108 144 157 156 152 158 159 133 8)
+  # Ships 3..17: the other codes in order.
+  for c in $(seq 255); do
+    [[ " ${order[*]} " == *" $c "* ]] || order+=("$c")
+  done
+  [ "$(printf '%s\n' "${order[@]}" | sort -u | wc -l)" = 255 ] || fail "fixture: codes repeat"
+  head -c 39160 /dev/zero >"$WORK/SCEN.DAT"
+  # Every 15-byte slot full, so no NUL ends a name early.
+  bytes=
+  for c in "${order[@]}"; do bytes+=$(printf '\\%03o' "$c"); done
+  # shellcheck disable=SC2059 # the octal escapes are the point
+  printf "$bytes" | dd of="$WORK/SCEN.DAT" bs=1 seek=$((9800 + 15)) conv=notrunc status=none
+  cp "$WORK/SCEN.DAT" "$WORK/SCEN.ORIG"
+  names=("")
+  for n in $(seq 17); do names+=("$(glyphs "${order[@]:15 * (n - 1):15}")"); done
+
+  # The record screen of ship N named NAME in an otherwise empty file.
+  ship_screen() {
+    printf '%s\n' "Varnock Ship Editor" ""
+    printf '%-20s%6d\n' "Ship Number:" "$1"
+    printf '%-22s%s\n' "(a)  Ship Name:" "$2"
+    printf '%-20s%6d\n' "(b)  Class" 0 "(c)  Damage" 0
+    printf '%-20s%6d    %s\n' "(d)  Task Force" 0 Unassigned
+    printf '%-20s%6d\n' "(e)  Nationality" 0 "(f)  Fuel" 0 "(g)  Ammunition" 0
+    printf '%-20s%6d    %6d  /  %s\n' "(h)  Available" 0 1 1942
+    printf '%-20s%6d\n' "(i)  Fire Level" 0 "(j)  Cargo" 0
+    printf '%s\n' "" "" "(n)  Next Ship" "(l)  Last Ship" "(s)  Select Ship by Number" \
+      "(v)  View Ship Number List" "(w)  View Ship Class List" \
+      "(z)  Unassign all ships from task forces" "(q)  Quit"
+  }
+  # The first page of the ship number list.
+  ship_list() {
+    echo
+    for n in $(seq 22); do
+      if [ "$n" -le 17 ]; then
+        printf '%6d%9s%sTF%6d\n' "$n" "" "${names[n]}" 0
+      else
+        printf '%6d%24sTF%6d\n' "$n" "" 0
+      fi
+    done
+    echo "Press (s) to select a unit or any other key to continue"
+  }
+
+  STREAM=$WORK/stream
+  start -- "$MORLIT"
+  open_scenario
+  before=$(modes)
+  [ "$before" = "1 0 0 1 1 0 1 0 0 24 title=$TITLE" ] || fail "modes at the main menu: $before"
+  text b
+  for n in $(seq 17); do
+    [ "$n" = 1 ] || text n
+    wait_screen "ship $n" "$(ship_screen "$n" "${names[n]}" | sed 's/ *$//')"
+    expect_colour 3 22 "15 0 0"
+    [ "$(modes)" = "$before" ] || fail "ship $n changed the modes: $(modes)"
+  done
+  text v
+  wait_screen "the ship number list" "$(ship_list)"
+  for r in 1 2 10 11 17; do expect_colour $r 0 "11 0 0"; done # yellow
+  [ "$(modes)" = "$before" ] || fail "the list changed the modes: $(modes)"
+  text s
+  wait_row 23 "Enter Ship Number"
+  wait_row 24 "?"
+  text 2
+  keys Enter
+  wait_screen "ship 2 again" "$(ship_screen 2 "${names[2]}")"
+  text q
+  wait_row 0 "Varnock Editor"
+  text q
+  expect_status 0
+  expect_restored
+  expect_row 0 "Thanks for using MORLIT editor!"
+  [ "$(pane_var pane_title)" = "$TITLE" ] || fail "pane title changed to '$(pane_var pane_title)'"
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" || fail "the scenario file changed"
+
+  # Now the bytes themselves, all of them, through the shell's prompt.
+  until_true "the recorded output to end" grep -q 'PROMPT\$' "$STREAM"
+  iconv -f UTF-8 -t UTF-32 "$STREAM" >/dev/null 2>&1 ||
+    fail "the output is not UTF-8: raw 8-bit bytes reached the terminal"
+  # As hex words; tmux-256color's own attribute resets end "m" SI (back to
+  # the normal character set), the only SI that may be sent.
+  od -An -v -tx1 "$STREAM" | tr -s ' \n' '  ' | sed 's/ 6d 0f/ 6d/g; s/$/ /' >"$WORK/stream.hex"
+  for check in "07:a BEL" "1b 5d:an OSC" "1b 50:a DCS" "1b 58:an SOS" "1b 5e:a PM" "1b 5f:an APC" \
+    "0e:an SO" "0f:an SI" "c2 [89][0-9a-f]:a C1 control"; do
+    if grep -Eq " ${check%%:*} " "$WORK/stream.hex"; then fail "the program sent ${check#*:}"; fi
+  done
   ;;
 
 command_line)
@@ -300,14 +515,8 @@ command_line)
 glyphs_unicode)
   # ARG: the TERM to run under.
   start TERM="$ARG" -- "$PROBE" 2
-  wait_row 1 ' !"#$%&'"'"'()*+,-./0123456789:;<=>?'
-  expect_row 0 " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-  expect_row 2 '@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_'
-  expect_row 3 '`abcdefghijklmnopqrstuvwxyz{|}~⌂'
-  expect_row 4 "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
-  expect_row 5 "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-  expect_row 6 "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-  expect_row 7 "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■"$'\xc2\xa0' # a no-break space
+  wait_row 1 "${CP437_ROWS[1]}"
+  for r in 0 2 3 4 5 6 7; do expect_row $r "${CP437_ROWS[$r]}"; done
   # PC colours 0..15 in terminal numbering: red and blue bits swapped.
   pc_to_term=(0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15)
   for c in $(seq 0 15); do expect_colour 9 "$c" "${pc_to_term[$c]} 0 0"; done
@@ -325,8 +534,8 @@ glyphs_unicode)
   expect_status 0
   expect_restored
   # Kept rows reach the normal screen as glyphs, trailing blanks cut.
-  expect_row 0 " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-  expect_row 1 ' !"#$%&'"'"'()*+,-./0123456789:;<=>?'
+  expect_row 0 "${CP437_ROWS[0]}"
+  expect_row 1 "${CP437_ROWS[1]}"
   expect_row 2 'PROMPT$'
   ;;
 
