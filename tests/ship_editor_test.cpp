@@ -34,12 +34,8 @@ std::string cols(std::initializer_list<std::pair<std::size_t, std::string_view>>
   return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
-std::vector<std::uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
-std::vector<std::uint8_t> withNul(std::string_view s) {
-  auto b = bytesOf(s);
-  b.push_back(0);
-  return b;
-}
+using test::bytesOf;
+using test::withNul;
 
 std::uint32_t shipNameAt(int n) {
   return kShipName + static_cast<std::uint32_t>(n) * kShipNameWidth;
@@ -262,10 +258,7 @@ TEST(ShipEditor, FieldEntriesWriteExactlyTheirBytes) {
     r.kb().type(std::string(1, c.key)).line(c.entry).type("q");
     EXPECT_TRUE(r.run());
     auto after = file.bytes();
-    std::map<std::uint32_t, std::uint8_t> expected;
-    for (std::size_t i = 0; i < c.bytes.size(); ++i)
-      expected[c.offset + static_cast<std::uint32_t>(i)] = c.bytes[i];
-    EXPECT_EQ(test::changes(before, after), expected);
+    EXPECT_EQ(test::changes(before, after), test::bytesAt(c.offset, c.bytes));
     EXPECT_EQ(after.size(), before.size());
   }
 }

@@ -85,6 +85,22 @@ void ScratchFile::poke(std::uint32_t offset, std::vector<std::uint8_t> bytes) {
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::uint8_t> withNul(std::string_view text) {
+  auto b = bytesOf(text);
+  b.push_back(0);
+  return b;
+}
+
+std::map<std::uint32_t, std::uint8_t> bytesAt(std::uint32_t offset,
+                                              const std::vector<std::uint8_t>& bytes) {
+  std::map<std::uint32_t, std::uint8_t> out;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    out[offset + static_cast<std::uint32_t>(i)] = bytes[i];
+  return out;
+}
+
 std::map<std::uint32_t, std::uint8_t> changes(const std::vector<std::uint8_t>& before,
                                               const std::vector<std::uint8_t>& after) {
   std::map<std::uint32_t, std::uint8_t> out;

@@ -104,6 +104,13 @@ class ScratchFile {
   std::string path_;
 };
 
+// Bytes as a file holds them: a text's characters, and one with its 0x00.
+std::vector<std::uint8_t> bytesOf(std::string_view text);
+std::vector<std::uint8_t> withNul(std::string_view text);
+// What changes() gives when `bytes` were written at `offset`.
+std::map<std::uint32_t, std::uint8_t> bytesAt(std::uint32_t offset,
+                                              const std::vector<std::uint8_t>& bytes);
+
 // The offsets at which two files differ, with the new byte.
 std::map<std::uint32_t, std::uint8_t> changes(const std::vector<std::uint8_t>& before,
                                               const std::vector<std::uint8_t>& after);
