@@ -121,6 +121,12 @@ inline ListAction selectOnS(char key, int /*page*/) {
   return key == 's' ? ListAction::kSelect : ListAction::kNextPage;
 }
 
+// The page prompt keys of a list that only shows: "q" leaves, any other key
+// goes on.
+inline ListAction leaveOnQ(char key, int /*page*/) {
+  return key == 'q' ? ListAction::kLeave : ListAction::kNextPage;
+}
+
 // Shows the list page by page. Returns what ended it: kLeave or kSelect at a
 // page prompt (the page's prompt and the blank text still on screen), or
 // kNextPage after the last page.

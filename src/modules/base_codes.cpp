@@ -2,6 +2,7 @@
 
 #include "console/record_screen.h"
 #include "scenario/layout.h"
+#include "scenario/names.h"
 
 namespace morlit {
 
@@ -33,19 +34,12 @@ int baseOwnerColour(int owner) {
   }
 }
 
-std::string baseName(FileHandle& file, int b) {
-  // Offsets are unsigned: the slot of any byte value is a plain offset in
-  // the file, and a read past its end answers with an empty name.
-  return file.readName(layout::kBaseName + static_cast<std::uint32_t>(b) * layout::kBaseNameWidth,
-                       layout::kBaseNameWidth);
-}
-
 int baseOwner(FileHandle& file, int b) {
   return file.readByte(layout::kBaseOwner + static_cast<std::uint32_t>(b));
 }
 
 void printBaseListEntry(Console& con, FileHandle& file, int b, int row) {
-  printListEntry(con, b, row, baseOwnerColour(baseOwner(file, b)), baseName(file, b));
+  printListEntry(con, b, row, baseOwnerColour(baseOwner(file, b)), names::base(file, b));
 }
 
 }  // namespace morlit

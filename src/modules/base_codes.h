@@ -19,9 +19,6 @@ std::string_view baseOwnerText(int owner);
 // cyan) for any other code.
 int baseOwnerColour(int owner);
 
-// Base b's name, read at its slot and cut to the slot's width. Any byte value
-// may be looked up: past the end of the file the name is empty.
-std::string baseName(FileHandle& file, int b);
 // Base b's owner code.
 int baseOwner(FileHandle& file, int b);
 

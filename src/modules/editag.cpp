@@ -5,8 +5,10 @@
 #include "modules/base_codes.h"
 #include "modules/module_unit.h"
 #include "scenario/layout.h"
+#include "scenario/names.h"
 #include "shell/modules.h"
 #include "ships/code_tables.h"
+#include "ships/ship_list.h"
 
 namespace morlit {
 
@@ -91,20 +93,12 @@ constexpr RecordScreen kUnitScreen{
     .selectPrompt = kUnitPrompt,
 };
 
-std::string shipName(FileHandle& file, int s) {
-  return file.readName(L::kShipName + L::kShipNameWidth * s, L::kShipNameWidth);
-}
-
-std::string aircraftName(FileHandle& file, int t) {
-  return file.readName(L::kAircraftName + L::kAircraftNameWidth * t, L::kAircraftNameWidth);
-}
-
 // What stands beside a base code: the land base's or the carrier's name.
 // Codes 50 to 100 name nothing and show nothing.
 std::string baseText(FileHandle& file, int code) {
-  if (isCarrier(code)) return shipName(file, code - kCarrierCode);
+  if (isCarrier(code)) return names::ship(file, code - kCarrierCode);
   if (code == 0 || code > kCarrierCode) return "Unavailable";
-  if (code <= L::kBaseCount) return baseName(file, code);
+  if (code <= L::kBaseCount) return names::base(file, code);
   return "";
 }
 
@@ -137,18 +131,7 @@ int pickedNumber(Console& con, std::string_view prompt) {
 void carrierList(EditorContext& ctx, std::uint32_t baseAt) {
   Console& con = ctx.con;
   FileHandle& file = ctx.file;
-  auto entry = [&](int s, int row) {
-    int cls = file.readByte(L::kShipClass + s);
-    con.setColour(file.readByte(L::kShipNationality + s) <= 2 ? 14 : 9);
-    con.locate(row, 0);
-    con.printInt(static_cast<std::int16_t>(s));
-    con.printAt(row, 10, codes::shipType(file.readByte(L::kClassType + cls)));
-    con.printAt(row, 15, shipName(file, s));
-    con.printAt(row, 30, "TF");
-    con.locate(row, 32);
-    con.printInt(
-        static_cast<std::int16_t>(codes::taskForceShown(file.readByte(L::kShipTaskForce + s))));
-  };
+  auto entry = [&](int s, int row) { printShipListEntry(con, file, s, row); };
   if (!pickList(ctx, entry)) return;
   int ship = pickedNumber(con, "Enter New CV Number");
   if (ship >= 1 && ship <= kPickable) file.writeByte(baseAt, ship + kCarrierCode);
@@ -189,14 +172,8 @@ void aircraftList(EditorContext& ctx, int unit) {
       .first = 1,
       .last = L::kAircraftCount,
       .pagePrompt = "Press (q) to quit or any other key to continue",
-      .entry =
-          [&](int t, int row) {
-            con.setColour(11);
-            con.printInt(static_cast<std::int16_t>(t));
-            con.printAt(row, 10, aircraftName(file, t));
-          },
-      .onKey = [](char key,
-                  int) { return key == 'q' ? ListAction::kLeave : ListAction::kNextPage; },
+      .entry = [&](int t, int row) { printListEntry(con, t, row, 11, names::aircraft(file, t)); },
+      .onKey = leaveOnQ,
   };
   listCommand(ctx, list, kUnitScreen, unit);
 }
@@ -212,9 +189,7 @@ int unitList(EditorContext& ctx) {
       .entry =
           [&](int n, int row) {
             int code = file.readByte(L::kAirUnitBase + n);
-            printListEntry(
-                con, n, row, n % 2 == 1 ? 15 : 11,
-                file.readName(L::kAirUnitName + L::kAirUnitNameWidth * n, L::kAirUnitNameWidth));
+            printListEntry(con, n, row, n % 2 == 1 ? 15 : 11, names::airUnit(file, n));
             con.locate(row, 25);
             con.printInt(static_cast<std::int16_t>(isCarrier(code) ? code - kCarrierCode : code));
             con.printAt(row, 35, baseText(file, code));
@@ -235,7 +210,7 @@ void EDITAG(Hardware hw, const std::string& scenarioPath) {
   RecordEditorHooks hooks{
       .drawExtra =
           [&](int n) {
-            con.printAt(4, 36, aircraftName(file, file.readByte(L::kAirUnitAircraft + n)));
+            con.printAt(4, 36, names::aircraft(file, file.readByte(L::kAirUnitAircraft + n)));
             con.printAt(5, 30, baseText(file, file.readByte(L::kAirUnitBase + n)));
             con.printAt(9, 30, codes::nationality(file.readByte(L::kAirUnitNationality + n)));
           },

@@ -3,6 +3,7 @@
 #include "console/record_screen.h"
 #include "modules/module_unit.h"
 #include "scenario/layout.h"
+#include "scenario/names.h"
 #include "shell/modules.h"
 
 namespace morlit {
@@ -115,10 +116,7 @@ void EDITPLANE(Hardware hw, const std::string& scenarioPath) {
       .first = 1,
       .last = L::kAircraftCount,
       .pagePrompt = "Press (s) to select a unit or any other key to continue",
-      .entry =
-          [&](int n, int row) {
-            printListEntry(con, n, row, 11, file.readName(kName.at(n), kName.stride));
-          },
+      .entry = [&](int n, int row) { printListEntry(con, n, row, 11, names::aircraft(file, n)); },
       .onKey = selectOnS,
   };
 

@@ -4,6 +4,7 @@
 #include "modules/base_codes.h"
 #include "modules/module_unit.h"
 #include "scenario/layout.h"
+#include "scenario/names.h"
 #include "shell/modules.h"
 
 namespace morlit {
@@ -118,8 +119,8 @@ void drawExtra(EditorContext& ctx, int tf) {
   con.setColour(kValueColour);
   con.printAt(2, 30, sideText(tf));
   // The base names are looked up for whatever byte is stored.
-  con.printAt(kHomeBase.row, 30, baseName(file, file.readByte(kHomeBase.at(tf))));
-  con.printAt(kTargetBase.row, 30, baseName(file, file.readByte(kTargetBase.at(tf))));
+  con.printAt(kHomeBase.row, 30, names::base(file, file.readByte(kHomeBase.at(tf))));
+  con.printAt(kTargetBase.row, 30, names::base(file, file.readByte(kTargetBase.at(tf))));
   con.printAt(kMission.row, 30, missionText(file.readByte(kMission.at(tf))));
   con.printAt(9, 30, "A value of 0 makes TF unavailable");
   con.printAt(11, 30, "Accumulated in Previous Turns");

@@ -5,6 +5,7 @@
 #include "modules/module_unit.h"
 #include "scenario/file_handle.h"
 #include "scenario/layout.h"
+#include "scenario/names.h"
 #include "shell/modules.h"
 
 namespace morlit {
@@ -87,11 +88,6 @@ constexpr RecordScreen kWeaponScreen{
     .selectPrompt = "Enter Weapon Number",
 };
 
-std::string weaponName(FileHandle& file, int n) {
-  return file.readName(kWeaponName + static_cast<std::uint32_t>(n) * kWeaponNameWidth,
-                       kWeaponNameWidth);
-}
-
 }  // namespace
 
 void EDITWPN(Hardware hw, const std::string& scenarioPath) {
@@ -103,7 +99,7 @@ void EDITWPN(Hardware hw, const std::string& scenarioPath) {
       .first = 1,
       .last = kWeaponCount,
       .pagePrompt = "Press (s) to select a weapon or any other key to continue",
-      .entry = [&](int n, int row) { printListEntry(con, n, row, 11, weaponName(file, n)); },
+      .entry = [&](int n, int row) { printListEntry(con, n, row, 11, names::weapon(file, n)); },
       .onKey = selectOnS,
   };
   runRecordEditor(

@@ -2,22 +2,17 @@
 
 #include "console/record_screen.h"
 #include "scenario/layout.h"
+#include "scenario/names.h"
 #include "shell/main_unit.h"
 #include "ships/class_list.h"
 #include "ships/code_tables.h"
+#include "ships/ship_list.h"
 
 namespace morlit {
 
 namespace {
 
 using namespace layout;
-
-// The type entry shows the codes on a cleared screen first.
-void showShipTypes(Console& con) {
-  con.cls();
-  for (int code = 1; code <= codes::kLastShipType; ++code)
-    con.printAt(code - 1, 0, std::to_string(code) + " - " + std::string(codes::shipType(code)));
-}
 
 // Every entry of this editor asks on row 23 and reads on row 24.
 constexpr Field classField(char key, int row, std::string_view label, FieldKind kind,
@@ -56,7 +51,7 @@ constexpr Field kClassFields[] = {
     [] {
       Field f = byteField('b', 4, "(b)  Type", kClassType, "Enter Ship Type",
                           between(1, codes::kLastShipType));
-      f.beforePrompt = showShipTypes;
+      f.beforePrompt = codes::showShipTypes;
       return f;
     }(),
     mountField('c', 5, "(c)  Weapon 1", kClassWeapon, 1, "Enter new weapon 1", kWeaponCount),
@@ -102,14 +97,16 @@ void drawClassExtra(EditorContext& ctx, int cls) {
   Console& con = ctx.con;
   FileHandle& file = ctx.file;
   auto c = static_cast<std::uint32_t>(cls);
-  con.printAt(4, 30, codes::shipType(file.readByte(kClassType + c)));
+  con.printAt(4, 30, classTypeText(file, cls));
   for (int k = 0; k < kClassMounts; ++k) {
     int w = file.readByte(kClassWeapon + kClassMounts * c + static_cast<std::uint32_t>(k));
     // A number past the weapon table shows weapon 0's slot.
-    auto slot = static_cast<std::uint32_t>(w > kWeaponCount ? 0 : w);
+    int slot = w > kWeaponCount ? 0 : w;
     int row = 5 + k;
-    con.printAt(row, 30, file.readName(kWeaponName + slot * kWeaponNameWidth, kWeaponNameWidth));
-    con.printAt(row, 40, codes::classWeaponType(file.readByte(kWeaponType + slot)));
+    con.printAt(row, 30, names::weapon(file, slot));
+    con.printAt(
+        row, 40,
+        codes::classWeaponType(file.readByte(kWeaponType + static_cast<std::uint32_t>(slot))));
   }
 }
 
@@ -118,15 +115,9 @@ NumberList weaponList(EditorContext& ctx) {
       .first = 1,
       .last = kWeaponCount,
       .pagePrompt = "Press (q) to quit or any key to continue",
-      .entry =
-          [&ctx](int n, int row) {
-            printListEntry(
-                ctx.con, n, row, 11,
-                ctx.file.readName(kWeaponName + static_cast<std::uint32_t>(n) * kWeaponNameWidth,
-                                  kWeaponNameWidth));
-          },
-      .onKey = [](char key,
-                  int) { return key == 'q' ? ListAction::kLeave : ListAction::kNextPage; },
+      .entry = [&ctx](int n,
+                      int row) { printListEntry(ctx.con, n, row, 11, names::weapon(ctx.file, n)); },
+      .onKey = leaveOnQ,
   };
 }
 
@@ -134,8 +125,8 @@ NumberList weaponList(EditorContext& ctx) {
 
 void runClassEditor(MainUnit& unit) {
   EditorContext ctx{unit.con, unit.scenario, unit.blank};
-  const NumberList classes = classNumberList(
-      ctx, "Press (s) to select a unit or any other key to continue", 's', ListAction::kSelect);
+  const NumberList classes =
+      classNumberList(ctx, "Press (s) to select a unit or any other key to continue", selectOnS);
   const NumberList weapons = weaponList(ctx);
   runRecordEditor(ctx, kClassScreen,
                   {

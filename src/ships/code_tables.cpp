@@ -30,12 +30,17 @@ constexpr std::string_view kClassWeaponTypes[] = {
 
 std::string_view shipType(int code) { return lookup(kShipTypes, code); }
 std::string_view nationality(int code) { return lookup(kNationalities, code); }
-void showNationalities(Console& con) {
+namespace {
+void showCodes(Console& con, int firstRow, int last, std::string_view (*text)(int)) {
   con.cls();
   con.setColour(15);
-  for (int code = 1; code <= kLastNationality; ++code)
-    con.printAt(code, 0, std::to_string(code) + " - " + std::string(nationality(code)));
+  for (int code = 1; code <= last; ++code)
+    con.printAt(firstRow + code - 1, 0, std::to_string(code) + " - " + std::string(text(code)));
 }
+}  // namespace
+
+void showShipTypes(Console& con) { showCodes(con, 0, kLastShipType, shipType); }
+void showNationalities(Console& con) { showCodes(con, 1, kLastNationality, nationality); }
 
 std::string_view classWeaponType(int code) { return lookup(kClassWeaponTypes, code); }
 

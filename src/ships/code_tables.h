@@ -18,8 +18,9 @@ std::string_view shipType(int code);
 // Nationalities 1..12; 0 shows nothing too.
 inline constexpr int kLastNationality = 12;
 std::string_view nationality(int code);
-// The nationality screen of the ship and air unit editors' entries: the
-// codes and their texts from row 1, in white, on a cleared screen.
+// The code screens some entries show first, on a cleared screen in white:
+// "1 - CV" and on from row 0, and "1 - Japanese Army" and on from row 1.
+void showShipTypes(Console& con);
 void showNationalities(Console& con);
 // Weapon types as the class editor shows them, 0..6; type 0 is 22 spaces.
 std::string_view classWeaponType(int code);

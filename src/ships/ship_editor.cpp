@@ -2,9 +2,11 @@
 
 #include "console/record_screen.h"
 #include "scenario/layout.h"
+#include "scenario/names.h"
 #include "shell/main_unit.h"
 #include "ships/class_list.h"
 #include "ships/code_tables.h"
+#include "ships/ship_list.h"
 
 namespace morlit {
 
@@ -88,9 +90,9 @@ void drawShipExtra(EditorContext& ctx, int ship) {
   Console& con = ctx.con;
   FileHandle& file = ctx.file;
   // A class number outside 1..199 reads the class tables at its position.
-  std::uint32_t cls = file.readByte(at(kShipClass, ship));
-  con.printAt(4, 36, codes::shipType(file.readByte(kClassType + cls)));
-  con.printAt(4, 46, file.readName(kClassName + cls * kClassNameWidth, kClassNameWidth));
+  int cls = file.readByte(at(kShipClass, ship));
+  con.printAt(4, 36, classTypeText(file, cls));
+  con.printAt(4, 46, names::shipClass(file, cls));
 
   int tf = file.readByte(at(kShipTaskForce, ship));
   con.locate(6, 20);
@@ -115,25 +117,7 @@ NumberList shipList(EditorContext& ctx) {
       .first = 1,
       .last = kShipCount,
       .pagePrompt = "Press (s) to select a unit or any other key to continue",
-      .entry =
-          [&ctx](int n, int row) {
-            Console& con = ctx.con;
-            FileHandle& file = ctx.file;
-            std::string name = file.readName(
-                kShipName + static_cast<std::uint32_t>(n) * kShipNameWidth, kShipNameWidth);
-            int nationality = file.readByte(at(kShipNationality, n));
-            int tf = file.readByte(at(kShipTaskForce, n));
-            std::uint32_t cls = file.readByte(at(kShipClass, n));
-            std::string_view type = codes::shipType(file.readByte(kClassType + cls));
-            // The Japanese services (and ships of no nationality) in yellow.
-            con.setColour(nationality <= 2 ? 14 : 9);
-            con.printInt(static_cast<std::int16_t>(n));
-            con.printAt(row, 10, type);
-            con.printAt(row, 15, name);
-            con.printAt(row, 30, "TF");
-            con.locate(row, 32);
-            con.printInt(static_cast<std::int16_t>(codes::taskForceShown(tf)));
-          },
+      .entry = [&ctx](int n, int row) { printShipListEntry(ctx.con, ctx.file, n, row); },
       .onKey = selectOnS,
   };
 }
@@ -148,8 +132,8 @@ void unassignAll(FileHandle& file) {
 void runShipEditor(MainUnit& unit) {
   EditorContext ctx{unit.con, unit.scenario, unit.blank};
   const NumberList ships = shipList(ctx);
-  const NumberList classes = classNumberList(ctx, "Press (q) to quit or any other key to continue",
-                                             'q', ListAction::kLeave);
+  const NumberList classes =
+      classNumberList(ctx, "Press (q) to quit or any other key to continue", leaveOnQ);
   runRecordEditor(ctx, kShipScreen,
                   {
                       .drawExtra = [&ctx](int ship) { drawShipExtra(ctx, ship); },
