@@ -69,14 +69,13 @@ std::string row(std::initializer_list<std::pair<int, std::string_view>> parts) {
   return r.substr(0, r.find_last_not_of(' ') + 1);
 }
 
-struct AgRig : test::Rig {
-  explicit AgRig(Bytes bytes = scenario()) : file(std::move(bytes)) {}
-  // Runs the editor until "q" (true) or the end of the script.
-  bool run() {
-    return test::runsToEnd([&] { EDITAG(hw, file.path()); });
-  }
-  test::ScriptedKeyboard& kb() { return keyboard; }
+// The air unit editor over its own scratch file.
+struct AgFile {
+  explicit AgFile(Bytes bytes) : file(std::move(bytes)) {}
   ScratchFile file;
+};
+struct AgRig : AgFile, test::ModuleRig<EDITAG> {
+  explicit AgRig(Bytes bytes = scenario()) : AgFile(std::move(bytes)), ModuleRig(file.path()) {}
 };
 
 TEST(AirUnitEditor, RecordScreen) {

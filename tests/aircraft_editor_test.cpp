@@ -21,14 +21,7 @@ using test::textIs;
 
 std::uint32_t nameAt(int n) { return L::kAircraftName + 14 * n; }
 
-struct AircraftRig : Rig {
-  explicit AircraftRig(const ScratchFile& f) : path(f.path()) {}
-  // Runs the editor until it returns (true) or the script ends (false).
-  bool run() {
-    return test::runsToEnd([&] { EDITPLANE(hw, path); });
-  }
-  std::string path;
-};
+using AircraftRig = test::ModuleRig<EDITPLANE>;
 
 TEST(AircraftEditor, RecordScreenReadsTheAircraftAtItsOffsets) {
   ScratchFile f(test::distinctScenario());

@@ -22,14 +22,7 @@ using test::textIs;
 
 std::uint32_t nameAt(int b) { return L::kBaseName + 15 * b; }
 
-struct BaseRig : Rig {
-  explicit BaseRig(const ScratchFile& f) : path(f.path()) {}
-  // Runs the editor until it returns (true) or the script ends (false).
-  bool run() {
-    return test::runsToEnd([&] { EDITBASE(hw, path); });
-  }
-  std::string path;
-};
+using BaseRig = test::ModuleRig<EDITBASE>;
 
 TEST(BaseEditor, RecordScreenReadsTheBaseAtItsOffsets) {
   ScratchFile f(test::distinctScenario());

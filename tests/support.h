@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "shell/main_unit.h"
+#include "shell/modules.h"
 
 namespace morlit::test {
 
@@ -102,6 +103,19 @@ class ScratchFile {
  private:
   std::filesystem::path dir_;
   std::string path_;
+};
+
+// An editor module called with a scenario path, as the main menu calls it.
+template <void (*Module)(Hardware, const std::string&)>
+struct ModuleRig : Rig {
+  explicit ModuleRig(std::string path) : path(std::move(path)) {}
+  explicit ModuleRig(const ScratchFile& file) : path(file.path()) {}
+  // Runs the module until it returns (true) or the script ends (false).
+  bool run() {
+    return runsToEnd([&] { Module(hw, path); });
+  }
+  ScriptedKeyboard& kb() { return keyboard; }
+  std::string path;
 };
 
 // Bytes as a file holds them: a text's characters, and one with its 0x00.

@@ -21,17 +21,8 @@ using test::textIs;
 
 std::uint32_t baseNameAt(int b) { return L::kBaseName + 15 * b; }
 
-template <void (*Module)(Hardware, const std::string&)>
-struct ModuleRig : Rig {
-  explicit ModuleRig(const ScratchFile& f) : path(f.path()) {}
-  // Runs the module until it returns (true) or the script ends (false).
-  bool run() {
-    return test::runsToEnd([&] { Module(hw, path); });
-  }
-  std::string path;
-};
-using TaskForceRig = ModuleRig<EDITTF>;
-using BaseRig = ModuleRig<EDITBASE>;
+using TaskForceRig = test::ModuleRig<EDITTF>;
+using BaseRig = test::ModuleRig<EDITBASE>;
 
 TEST(TaskForceEditor, RecordScreenReadsTheTaskForceAtItsOffsets) {
   ScratchFile f(test::distinctScenario());
