@@ -11,19 +11,6 @@
 namespace morlit {
 namespace {
 
-struct Stop {};
-
-// Ends the editor after a given number of waits.
-class CountingTerminal : public bench::FakeTerminal {
- public:
-  using FakeTerminal::FakeTerminal;
-  long left = 0;
-  Key wait(CursorHint c) override {
-    if (left-- <= 0) throw Stop{};
-    return FakeTerminal::wait(c);
-  }
-};
-
 // One edit of the day: "a", the entry "15", Enter; each keystroke redraws or
 // echoes and presents the screen.
 void BM_DateEditorKeystroke(benchmark::State& state) {
@@ -31,14 +18,14 @@ void BM_DateEditorKeystroke(benchmark::State& state) {
   std::ofstream(path, std::ios::binary)
       .write(std::vector<char>(layout::kScenarioSize).data(), layout::kScenarioSize);
   Screen screen;
-  CountingTerminal term(screen, "a15\r");
+  bench::FakeTerminal term(screen, "a15\r");
   MainUnit unit(Hardware{screen, term});
   unit.scenario.open(path.string());
   for (auto _ : state) {
     term.left = 4000;
     try {
       runDateEditor(unit);
-    } catch (Stop&) {
+    } catch (bench::FakeTerminal::Stop&) {
     }
   }
   state.SetItemsProcessed(state.iterations() * 4000);

@@ -12,19 +12,6 @@
 namespace morlit {
 namespace {
 
-struct Stop {};
-
-// Ends the editor after a given number of waits.
-class StoppingTerminal : public bench::FakeTerminal {
- public:
-  using FakeTerminal::FakeTerminal;
-  long left = 0;
-  Key wait(CursorHint c) override {
-    if (left-- <= 0) throw Stop{};
-    return FakeTerminal::wait(c);
-  }
-};
-
 // Every ship named, in a class with a type, in a task force, of a
 // nationality: each list entry reads and prints all of its columns.
 std::filesystem::path writeShips() {
@@ -53,7 +40,7 @@ void BM_ShipNumberListPage(benchmark::State& state) {
   constexpr long kRounds = 20;
   const long waits = kRounds * static_cast<long>(keys.size());
   Screen screen;
-  StoppingTerminal term(screen, keys);
+  bench::FakeTerminal term(screen, keys);
   MainUnit unit(Hardware{screen, term});
   unit.blank.assign(53, ' ');
   unit.scenario.open(path.string());
@@ -61,7 +48,7 @@ void BM_ShipNumberListPage(benchmark::State& state) {
     term.left = waits;
     try {
       runShipEditor(unit);
-    } catch (Stop&) {
+    } catch (bench::FakeTerminal::Stop&) {
     }
   }
   const double pages = static_cast<double>(state.iterations()) * kRounds * 23;
