@@ -143,19 +143,8 @@ TEST(AircraftEditor, EditsWriteExactlyTheirBytes) {
       {"i", "-2", L::kAircraftDelay + n, {254}},
       {"I", "9", L::kAircraftDelay + n, {9}},
   };
-  for (const auto& c : cases) {
-    ScratchFile f(test::distinctScenario());
-    const auto before = f.bytes();
-    auto expected = before;
-    std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + c.offset);
-    AircraftRig rig(f);
-    rig.keyboard.type("s").line("5").type(c.key).line(c.entry).type("q");
-    EXPECT_TRUE(rig.run()) << c.key << " " << c.entry;
-    const auto after = f.bytes();
-    EXPECT_EQ(after.size(), before.size());
-    EXPECT_EQ(test::changes(before, after), test::changes(before, expected))
-        << c.key << " " << c.entry;
-  }
+  for (const auto& c : cases)
+    test::expectEdit<AircraftRig>(test::distinctScenario(), n, c.key, c.entry, c.offset, c.bytes);
 }
 
 TEST(AircraftEditor, RedrawShowsWhatWasStored) {

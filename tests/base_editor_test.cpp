@@ -140,19 +140,8 @@ TEST(BaseEditor, EditsWriteExactlyTheirBytes) {
       {"g", "-1", L::kBaseDamage + 5, {0}},
       {"g", "0", L::kBaseDamage + 5, {0}},
   };
-  for (const auto& c : cases) {
-    ScratchFile f(test::distinctScenario());
-    const auto before = f.bytes();
-    auto expected = before;
-    std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + c.offset);
-    BaseRig rig(f);
-    rig.keyboard.type("s").line("5").type(c.key).line(c.entry).type("q");
-    EXPECT_TRUE(rig.run()) << c.key << " " << c.entry;
-    const auto after = f.bytes();
-    EXPECT_EQ(after.size(), before.size());
-    EXPECT_EQ(test::changes(before, after), test::changes(before, expected))
-        << c.key << " " << c.entry;
-  }
+  for (const auto& c : cases)
+    test::expectEdit<BaseRig>(test::distinctScenario(), 5, c.key, c.entry, c.offset, c.bytes);
 }
 
 TEST(BaseEditor, RedrawShowsWhatWasStored) {

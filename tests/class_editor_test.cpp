@@ -191,20 +191,10 @@ TEST(ClassEditor, FieldEntriesWriteExactlyTheirBytes) {
       {7, 'r', "0", kClassPool + 14, {0, 0}},
       {199, 'r', "-32767", kClassPool + 398, {0x01, 0x80}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("class ") + std::to_string(c.cls) + " key " + c.key + " entry \"" +
-                 c.entry + "\"");
-    // No byte of the fill is a result of any case, so every write shows.
-    ScratchFile file(std::vector<std::uint8_t>(kScenarioSize, 0xE7));
-    auto before = file.bytes();
-    ClassRig r(file);
-    if (c.cls != 1) r.kb().type("s").line(std::to_string(c.cls));
-    r.kb().type(std::string(1, c.key)).line(c.entry).type("q");
-    EXPECT_TRUE(r.run());
-    auto after = file.bytes();
-    EXPECT_EQ(test::changes(before, after), test::bytesAt(c.offset, c.bytes));
-    EXPECT_EQ(after.size(), before.size());
-  }
+  // No byte of the fill is a result of any case, so every write shows.
+  const std::vector<std::uint8_t> fill(kScenarioSize, 0xE7);
+  for (const auto& c : cases)
+    test::expectEdit<ClassRig>(fill, c.cls, std::string(1, c.key), c.entry, c.offset, c.bytes);
 }
 
 TEST(ClassEditor, EditIsShownFromTheFileAfterwards) {

@@ -247,20 +247,10 @@ TEST(ShipEditor, FieldEntriesWriteExactlyTheirBytes) {
       {250, 'j', "200", kShipCargo + 250, {200}},
       {250, 'j', "-1", kShipCargo + 250, {255}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("ship ") + std::to_string(c.ship) + " key " + c.key + " entry \"" +
-                 c.entry + "\"");
-    // No byte of the fill is a result of any case, so every write shows.
-    ScratchFile file(std::vector<std::uint8_t>(kScenarioSize, 0xE7));
-    auto before = file.bytes();
-    ShipRig r(file);
-    if (c.ship != 1) r.kb().type("s").line(std::to_string(c.ship));
-    r.kb().type(std::string(1, c.key)).line(c.entry).type("q");
-    EXPECT_TRUE(r.run());
-    auto after = file.bytes();
-    EXPECT_EQ(test::changes(before, after), test::bytesAt(c.offset, c.bytes));
-    EXPECT_EQ(after.size(), before.size());
-  }
+  // No byte of the fill is a result of any case, so every write shows.
+  const std::vector<std::uint8_t> fill(kScenarioSize, 0xE7);
+  for (const auto& c : cases)
+    test::expectEdit<ShipRig>(fill, c.ship, std::string(1, c.key), c.entry, c.offset, c.bytes);
 }
 
 TEST(ShipEditor, UnassignAllZeroesEveryShipsTaskForceByteAndNothingElse) {

@@ -3,6 +3,9 @@
 // What the in-memory tests share: a scripted keyboard, scratch files, and
 // readers of screen cells and file bytes.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -137,5 +140,27 @@ std::vector<std::uint8_t> distinctScenario();
 
 // How many files this process has open: a module must close its handle.
 int openFileCount();
+
+// One edit on a fresh copy of `fixture`: record `record` selected with "s"
+// (unless it is 1), `key`, `entry` and Enter, then "q". Exactly `bytes` at
+// `offset` may have changed, and the file's length may not.
+template <typename EditorRig>
+void expectEdit(const std::vector<std::uint8_t>& fixture, int record, std::string_view key,
+                std::string_view entry, std::uint32_t offset,
+                const std::vector<std::uint8_t>& bytes) {
+  SCOPED_TRACE("record " + std::to_string(record) + " key " + std::string(key) + " entry \"" +
+               std::string(entry) + "\"");
+  ScratchFile file(fixture);
+  const auto before = file.bytes();
+  auto expected = before;
+  std::copy(bytes.begin(), bytes.end(), expected.begin() + offset);
+  EditorRig rig(file);
+  if (record != 1) rig.kb().type("s").line(std::to_string(record));
+  rig.kb().type(key).line(entry).type("q");
+  EXPECT_TRUE(rig.run());
+  const auto after = file.bytes();
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(changes(before, after), changes(before, expected));
+}
 
 }  // namespace morlit::test

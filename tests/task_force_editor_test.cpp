@@ -205,19 +205,8 @@ TEST(TaskForceEditor, EditsWriteExactlyTheirBytes) {
       {"j", "-5", L::kTaskForceFlagship + 2 * t, {0, 0}},
       {"J", "42", L::kTaskForceFlagship + 2 * t, {42, 0}},
   };
-  for (const auto& c : cases) {
-    ScratchFile f(test::distinctScenario());
-    const auto before = f.bytes();
-    auto expected = before;
-    std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + c.offset);
-    TaskForceRig rig(f);
-    rig.keyboard.type("s").line("7").type(c.key).line(c.entry).type("q");
-    EXPECT_TRUE(rig.run()) << c.key << " " << c.entry;
-    const auto after = f.bytes();
-    EXPECT_EQ(after.size(), before.size());
-    EXPECT_EQ(test::changes(before, after), test::changes(before, expected))
-        << c.key << " " << c.entry;
-  }
+  for (const auto& c : cases)
+    test::expectEdit<TaskForceRig>(test::distinctScenario(), t, c.key, c.entry, c.offset, c.bytes);
 }
 
 TEST(TaskForceEditor, PromptsLegendsAndEntryRows) {

@@ -154,20 +154,11 @@ TEST(WeaponEditor, FieldEntriesWriteExactlyTheirBytes) {
       {99, 'a', "Fourteen chars", nameAt(99), withNul("Fourteen chars")},
       {99, 'a', "Fifteen letters!", nameAt(99), bytesOf("Fifteen letters")},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("weapon ") + std::to_string(c.weapon) + " key " + c.key + " entry \"" +
-                 c.entry + "\"");
-    Rig rig;
-    // No byte of the fill is a result of any case, so every write shows.
-    ScratchFile file(std::vector<std::uint8_t>(layout::kScenarioSize, 0xE7));
-    auto before = file.bytes();
-    if (c.weapon != 1) rig.keyboard.type("s").line(std::to_string(c.weapon));
-    rig.keyboard.type(std::string(1, c.key)).line(c.entry).type("q");
-    EXPECT_TRUE(runWeapons(rig, file));
-    auto after = file.bytes();
-    EXPECT_EQ(test::changes(before, after), test::bytesAt(c.offset, c.bytes));
-    EXPECT_EQ(after.size(), before.size());
-  }
+  // No byte of the fill is a result of any case, so every write shows.
+  const std::vector<std::uint8_t> fill(layout::kScenarioSize, 0xE7);
+  for (const auto& c : cases)
+    test::expectEdit<test::ModuleRig<EDITWPN>>(fill, c.weapon, std::string(1, c.key), c.entry,
+                                               c.offset, c.bytes);
 }
 
 TEST(WeaponEditor, EditIsShownFromTheFileAfterwards) {
