@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "editors/editors.h"
 #include "scenario/layout.h"
 #include "shell/main_unit.h"
 
@@ -24,7 +25,7 @@ void BM_DateEditorKeystroke(benchmark::State& state) {
   for (auto _ : state) {
     term.left = 4000;
     try {
-      runDateEditor(unit);
+      editDate(unit);
     } catch (bench::FakeTerminal::Stop&) {
     }
   }

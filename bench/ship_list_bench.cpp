@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "editors/editors.h"
 #include "scenario/layout.h"
 #include "shell/main_unit.h"
 
@@ -47,7 +48,7 @@ void BM_ShipNumberListPage(benchmark::State& state) {
   for (auto _ : state) {
     term.left = waits;
     try {
-      runShipEditor(unit);
+      editShip(unit);
     } catch (bench::FakeTerminal::Stop&) {
     }
   }

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "editors/editors.h"
 #include "scenario/layout.h"
-#include "shell/modules.h"
 #include "support.h"
 
 namespace morlit {
@@ -74,7 +74,7 @@ struct AgFile {
   explicit AgFile(Bytes bytes) : file(std::move(bytes)) {}
   ScratchFile file;
 };
-struct AgRig : AgFile, test::ModuleRig<EDITAG> {
+struct AgRig : AgFile, test::ModuleRig<editAirUnit> {
   explicit AgRig(Bytes bytes = scenario()) : AgFile(std::move(bytes)), ModuleRig(file.path()) {}
 };
 
@@ -302,7 +302,7 @@ TEST(AirUnitEditor, QuitClosesItsHandle) {
   const int open = test::openFileCount();
   test::Rig rig;
   rig.keyboard.type("q");
-  EXPECT_TRUE(test::runsToEnd([&] { EDITAG(rig.hw, f.path()); }));
+  EXPECT_TRUE(test::runsToEnd([&] { editAirUnit(rig.hw, f.path()); }));
   EXPECT_EQ(test::openFileCount(), open);
 }
 

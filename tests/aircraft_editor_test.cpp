@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <iterator>
 
+#include "editors/editors.h"
 #include "scenario/layout.h"
-#include "shell/modules.h"
 #include "support.h"
 
 namespace morlit {
@@ -21,7 +21,7 @@ using test::textIs;
 
 std::uint32_t nameAt(int n) { return L::kAircraftName + 14 * n; }
 
-using AircraftRig = test::ModuleRig<EDITPLANE>;
+using AircraftRig = test::ModuleRig<editAircraft>;
 
 TEST(AircraftEditor, RecordScreenReadsTheAircraftAtItsOffsets) {
   ScratchFile f(test::distinctScenario());

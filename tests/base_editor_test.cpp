@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <iterator>
 
-#include "modules/base_codes.h"
+#include "editors/base_list.h"
+#include "editors/editors.h"
 #include "scenario/layout.h"
-#include "shell/modules.h"
 #include "support.h"
 
 namespace morlit {
@@ -22,7 +22,7 @@ using test::textIs;
 
 std::uint32_t nameAt(int b) { return L::kBaseName + 15 * b; }
 
-using BaseRig = test::ModuleRig<EDITBASE>;
+using BaseRig = test::ModuleRig<editBase>;
 
 TEST(BaseEditor, RecordScreenReadsTheBaseAtItsOffsets) {
   ScratchFile f(test::distinctScenario());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editors.h"
 #include "scenario/layout.h"
 #include "shell/main_unit.h"
 #include "support.h"
@@ -19,7 +20,7 @@ using test::textIs;
 
 struct ClassRig : test::UnitRig {
   explicit ClassRig(const ScratchFile& file) : UnitRig(file.path()) {}
-  bool run() { return UnitRig::run(runClassEditor); }
+  bool run() { return UnitRig::run(editShipClass); }
   const Screen& screen() const { return Rig::screen; }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editors/editors.h"
 #include "scenario/layout.h"
 #include "shell/main_unit.h"
 #include "shell/shell.h"
@@ -16,7 +17,7 @@ using test::textIs;
 
 struct DateRig : test::UnitRig {
   explicit DateRig(const ScratchFile& f) : UnitRig(f.path()) {}
-  bool run() { return UnitRig::run(runDateEditor); }
+  bool run() { return UnitRig::run(editDate); }
 };
 
 TEST(DateEditor, RecordScreen) {

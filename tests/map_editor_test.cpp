@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "editors/editors.h"
 #include "scenario/layout.h"
-#include "shell/modules.h"
 #include "support.h"
 
 namespace morlit {
@@ -31,7 +31,7 @@ std::string num(int n) { return intField(static_cast<std::int16_t>(n)); }
 struct MapRig : test::Rig {
   // Runs the editor until "q" (true) or the end of the script.
   bool run() {
-    return test::runsToEnd([&] { EDITMAP(hw); });
+    return test::runsToEnd([&] { editMap(hw); });
   }
   // What the cell screen shows: X, Y and the terrain code.
   std::string location() const { return text(screen, 3, 20, 16); }

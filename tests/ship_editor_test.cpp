@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "editors/editors.h"
 #include "scenario/layout.h"
 #include "shell/main_unit.h"
 #include "support.h"
@@ -20,7 +21,7 @@ using test::textIs;
 
 struct ShipRig : test::UnitRig {
   explicit ShipRig(const ScratchFile& file) : UnitRig(file.path()) {}
-  bool run() { return UnitRig::run(runShipEditor); }
+  bool run() { return UnitRig::run(editShip); }
   const Screen& screen() const { return Rig::screen; }
 };
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "editors/editors.h"
 #include "shell/main_unit.h"
-#include "shell/modules.h"
 
 namespace morlit::test {
 

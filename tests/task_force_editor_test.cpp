@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <iterator>
 
+#include "editors/editors.h"
 #include "scenario/layout.h"
-#include "shell/modules.h"
 #include "support.h"
 
 namespace morlit {
@@ -21,8 +21,8 @@ using test::textIs;
 
 std::uint32_t baseNameAt(int b) { return L::kBaseName + 15 * b; }
 
-using TaskForceRig = test::ModuleRig<EDITTF>;
-using BaseRig = test::ModuleRig<EDITBASE>;
+using TaskForceRig = test::ModuleRig<editTaskForce>;
+using BaseRig = test::ModuleRig<editBase>;
 
 TEST(TaskForceEditor, RecordScreenReadsTheTaskForceAtItsOffsets) {
   ScratchFile f(test::distinctScenario());

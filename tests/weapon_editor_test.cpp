@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "editors/editors.h"
 #include "scenario/layout.h"
-#include "shell/modules.h"
 #include "support.h"
 
 namespace morlit {
@@ -18,9 +18,9 @@ using test::ScratchFile;
 using test::ScriptedKeyboard;
 using test::textIs;
 
-// Runs EDITWPN until "q" (true) or until the script runs out (false).
+// Runs editWeapon until "q" (true) or until the script runs out (false).
 bool runWeapons(Rig& rig, const ScratchFile& file) {
-  return test::runsToEnd([&] { EDITWPN(rig.hw, file.path()); });
+  return test::runsToEnd([&] { editWeapon(rig.hw, file.path()); });
 }
 
 // A row as rowText gives it: the label, the value from column 20.
@@ -157,8 +157,8 @@ TEST(WeaponEditor, FieldEntriesWriteExactlyTheirBytes) {
   // No byte of the fill is a result of any case, so every write shows.
   const std::vector<std::uint8_t> fill(layout::kScenarioSize, 0xE7);
   for (const auto& c : cases)
-    test::expectEdit<test::ModuleRig<EDITWPN>>(fill, c.weapon, std::string(1, c.key), c.entry,
-                                               c.offset, c.bytes);
+    test::expectEdit<test::ModuleRig<editWeapon>>(fill, c.weapon, std::string(1, c.key), c.entry,
+                                                  c.offset, c.bytes);
 }
 
 TEST(WeaponEditor, EditIsShownFromTheFileAfterwards) {

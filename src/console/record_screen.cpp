@@ -4,13 +4,6 @@
 
 namespace morlit {
 
-int Limit::apply(int n) const {
-  if (custom) return custom(n);
-  if (hi && n > *hi) n = *hiTo;
-  if (lo && n < *lo) n = *loTo;
-  return n;
-}
-
 void drawRecordScreen(EditorContext& ctx, const RecordScreen& rs, int record) {
   Console& con = ctx.con;
   con.cls();
@@ -31,15 +24,15 @@ void drawRecordScreen(EditorContext& ctx, const RecordScreen& rs, int record) {
     if (f.blankFirst) con.printAt(f.row, 20, ctx.blank);
     if (f.customValue) continue;
     con.locate(f.row, f.valueCol);
-    switch (f.kind) {
-      case FieldKind::kByte:
+    switch (f.spec->kind) {
+      case schema::Kind::kByte:
         con.printInt(ctx.file.readByte(f.at(record)));
         break;
-      case FieldKind::kWord:
+      case schema::Kind::kWord:
         con.printInt(ctx.file.readWord(f.at(record)));
         break;
-      case FieldKind::kName:
-        con.print(ctx.file.readName(f.at(record), static_cast<std::size_t>(f.stride)));
+      case schema::Kind::kName:
+        con.print(ctx.file.readName(f.at(record), static_cast<std::size_t>(f.spec->width)));
         break;
     }
   }
@@ -59,13 +52,14 @@ void editField(EditorContext& ctx, const Field& f, int record) {
   printPromptLine(con, f.prompt);
   printPromptLine(con, f.prompt2);
   con.locate(f.entryRow, 0);
-  if (f.kind == FieldKind::kName) {
+  const schema::FieldSpec& spec = *f.spec;
+  if (spec.kind == schema::Kind::kName) {
     std::string text = con.textEntry();
-    if (text.size() > static_cast<std::size_t>(f.nameMax)) text.resize(f.nameMax);
-    ctx.file.writeName(f.at(record), text, text.size() < static_cast<std::size_t>(f.stride));
+    if (text.size() > static_cast<std::size_t>(spec.nameMax)) text.resize(spec.nameMax);
+    ctx.file.writeName(f.at(record), text, text.size() < static_cast<std::size_t>(spec.width));
   } else {
-    int n = f.limit.apply(con.valueEntry());
-    if (f.kind == FieldKind::kWord)
+    int n = spec.limit.apply(con.valueEntry());
+    if (spec.kind == schema::Kind::kWord)
       ctx.file.writeWord(f.at(record), n);
     else
       ctx.file.writeByte(f.at(record), n);

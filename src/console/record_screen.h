@@ -9,23 +9,9 @@
 
 #include "console/console.h"
 #include "scenario/file_handle.h"
+#include "scenario/schema.h"
 
 namespace morlit {
-
-// A field's limits, applied in order: a number above `hi` becomes `hiTo`,
-// then one below `lo` becomes `loTo`. A field without a lower limit stores a
-// negative number as its low 8 bits. `custom` replaces both when a field's
-// rule is not of this shape.
-struct Limit {
-  std::optional<int> hi, hiTo, lo, loTo;
-  int (*custom)(int) = nullptr;
-  int apply(int n) const;
-};
-constexpr Limit upTo(int hi) { return Limit{hi, hi, std::nullopt, std::nullopt}; }
-constexpr Limit between(int lo, int hi) { return Limit{hi, hi, lo, lo}; }
-constexpr Limit custom(int (*f)(int)) { return Limit{{}, {}, {}, {}, f}; }
-
-enum class FieldKind { kByte, kWord, kName };
 
 // One line of a field's prompt area.
 struct PromptLine {
@@ -34,23 +20,17 @@ struct PromptLine {
   int colour = -1;  // -1: the colour then set
 };
 
-// One field of a record screen: its label, where its value stands, how it is
-// asked for and where it is stored. Record n's value lies at
-// `offset + n * stride`.
+// One field of a record screen: its label, where its value stands and how it
+// is asked for. What it is in the file (place, kind, limits) is its schema
+// field's.
 struct Field {
   char key;  // '\0' for a row that is shown but has no key of its own
   int row;
   std::string_view label;
-  FieldKind kind;
-  std::uint32_t offset;
-  int stride;
-  Limit limit = {};
+  const schema::FieldSpec* spec;  // null for a row drawn by the editor alone
   PromptLine prompt = {};
   PromptLine prompt2 = {};
   int entryRow = -1;
-  // Names: at most `nameMax` characters kept; they are followed by a 0x00
-  // unless they fill the slot of `stride` bytes.
-  int nameMax = 0;
   int valueCol = 20;
   // Rows printed over with the blank text from column 0 after the entry.
   int blankFrom = -1, blankTo = -1;
@@ -61,9 +41,7 @@ struct Field {
   // Whether the blank text clears the value column before the value.
   bool blankFirst = true;
 
-  std::uint32_t at(int record) const {
-    return offset + static_cast<std::uint32_t>(record) * static_cast<std::uint32_t>(stride);
-  }
+  std::uint32_t at(int record) const { return spec->at(record); }
 };
 
 struct TextLine {

@@ -3,36 +3,20 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 
+#include "cli/cli.h"
 #include "console/console.h"
 #include "console/terminal.h"
 #include "shell/shell.h"
 
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: morlit [--help | --version]\n"
-    "Edits Varnock scenario files in an 80x25 (or larger) terminal.\n"
-    "Run it without arguments; it asks for the scenario file itself.\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  morlit::cli::EditorRequest request;
   if (argc > 1) {
-    const bool alone = argc == 2;
-    if (alone && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (alone && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("morlit " MORLIT_VERSION);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
+    const auto status = morlit::cli::run(argc, argv, {std::cout, std::cerr}, request);
+    if (status) return *status;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("morlit: standard input and output must be a terminal\n", stderr);

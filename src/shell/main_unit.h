@@ -17,9 +17,4 @@ struct MainUnit {
   std::string blank;
 };
 
-// The built-in editors.
-void runDateEditor(MainUnit& unit);
-void runClassEditor(MainUnit& unit);
-void runShipEditor(MainUnit& unit);
-
 }  // namespace morlit

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "editors/editors.h"
 #include "shell/file_check.h"
 #include "shell/main_unit.h"
-#include "shell/modules.h"
 
 namespace morlit {
 
@@ -54,31 +54,31 @@ bool mainMenu(MainUnit& u) {
       case 'j':
         return true;
       case 'a':
-        runClassEditor(u);
+        editShipClass(u);
         break;
       case 'b':
-        runShipEditor(u);
+        editShip(u);
         break;
       case 'c':
-        EDITWPN(u.hw, u.path);
+        editWeapon(u.hw, u.path);
         break;
       case 'd':
-        EDITTF(u.hw, u.path);
+        editTaskForce(u.hw, u.path);
         break;
       case 'e':
-        EDITPLANE(u.hw, u.path);
+        editAircraft(u.hw, u.path);
         break;
       case 'f':
-        EDITAG(u.hw, u.path);
+        editAirUnit(u.hw, u.path);
         break;
       case 'g':
-        EDITBASE(u.hw, u.path);
+        editBase(u.hw, u.path);
         break;
       case 'h':
-        runDateEditor(u);
+        editDate(u);
         break;
       case 'i':
-        EDITMAP(u.hw);
+        editMap(u.hw);
         break;
     }
   }

@@ -491,7 +491,7 @@ command_line)
   case $out in Usage:*) ;; *) fail "--help printed: $out" ;; esac
   out=$("$MORLIT" --version </dev/null 2>&1) || fail "--version failed"
   [ "$out" = "morlit $ARG" ] || fail "--version printed: $out"
-  for args in "--bogus" "scenario.dat" "--help --version"; do
+  for args in "--bogus" "scenario.dat"; do
     # shellcheck disable=SC2086
     "$MORLIT" $args </dev/null >"$WORK/out" 2>"$WORK/err"
     rc=$?

@@ -1,12 +1,14 @@
 #include <string>
 
 #include "console/record_screen.h"
+#include "editors/class_list.h"
+#include "editors/code_screens.h"
+#include "editors/editors.h"
+#include "editors/ship_list.h"
+#include "scenario/codes.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
 #include "shell/main_unit.h"
-#include "ships/class_list.h"
-#include "ships/code_tables.h"
-#include "ships/ship_list.h"
 
 namespace morlit {
 
@@ -15,62 +17,40 @@ namespace {
 using namespace layout;
 
 // Every entry of this editor asks on row 23 and reads on row 24.
-constexpr Field classField(char key, int row, std::string_view label, FieldKind kind,
-                           std::uint32_t offset, int stride, std::string_view prompt, Limit limit) {
+consteval Field classField(char key, int row, std::string_view label, std::string_view field,
+                           std::string_view prompt) {
   return Field{.key = key,
                .row = row,
                .label = label,
-               .kind = kind,
-               .offset = offset,
-               .stride = stride,
-               .limit = limit,
+               .spec = &schema::field("ship_classes", field),
                .prompt = {23, prompt},
                .entryRow = 24};
 }
 
-constexpr Field byteField(char key, int row, std::string_view label, std::uint32_t offset,
-                          std::string_view prompt, Limit limit) {
-  return classField(key, row, label, FieldKind::kByte, offset, 1, prompt, limit);
-}
-
-// Mount k (1..4) of a class: four bytes per class, mount 1 first.
-constexpr Field mountField(char key, int row, std::string_view label, std::uint32_t table, int k,
-                           std::string_view prompt, int hi) {
-  return classField(key, row, label, FieldKind::kByte, table + (k - 1), kClassMounts, prompt,
-                    upTo(hi));
-}
-
 constexpr Field kClassFields[] = {
     [] {
-      Field f = classField('a', 3, "(a)  Unit Name:", FieldKind::kName, kClassName, kClassNameWidth,
-                           "Enter new class name", {});
-      f.nameMax = kClassNameWidth;
+      Field f = classField('a', 3, "(a)  Unit Name:", "name", "Enter new class name");
       f.valueCol = 22;
       return f;
     }(),
     [] {
-      Field f = byteField('b', 4, "(b)  Type", kClassType, "Enter Ship Type",
-                          between(1, codes::kLastShipType));
+      Field f = classField('b', 4, "(b)  Type", "type", "Enter Ship Type");
       f.beforePrompt = codes::showShipTypes;
       return f;
     }(),
-    mountField('c', 5, "(c)  Weapon 1", kClassWeapon, 1, "Enter new weapon 1", kWeaponCount),
-    mountField('d', 6, "(d)  Weapon 2", kClassWeapon, 2, "Enter new weapon 2", kWeaponCount),
-    mountField('e', 7, "(e)  Weapon 3", kClassWeapon, 3, "Enter new weapon 3", kWeaponCount),
-    mountField('f', 8, "(f)  Weapon 4", kClassWeapon, 4, "Enter new weapon 4", kWeaponCount),
-    mountField('g', 9, "(g)  Weapon 1 Qty", kClassWeaponQty, 1, "Enter new weapon 1 quantity", 250),
-    mountField('h', 10, "(h)  Weapon 2 Qty", kClassWeaponQty, 2, "Enter new weapon 2 quantity",
-               250),
-    mountField('i', 11, "(i)  Weapon 3 Qty", kClassWeaponQty, 3, "Enter new weapon 3 quantity",
-               250),
-    mountField('j', 12, "(j)  Weapon 4 Qty", kClassWeaponQty, 4, "Enter new weapon 4 quantity",
-               250),
-    byteField('k', 13, "(k)  Durability", kClassDurability, "Enter new durability", upTo(250)),
-    byteField('m', 14, "(m)  Armor", kClassArmor, "Enter new armor rating", upTo(250)),
-    byteField('o', 15, "(o)  Capacity", kClassCapacity, "Enter new aircraft capacity", upTo(250)),
-    byteField('p', 16, "(p)  Speed", kClassSpeed, "Enter new speed", upTo(250)),
-    classField('r', 17, "(r)  Number in Pool", FieldKind::kWord, kClassPool, 2, "Enter new pool",
-               upTo(250)),
+    classField('c', 5, "(c)  Weapon 1", "weapon_1", "Enter new weapon 1"),
+    classField('d', 6, "(d)  Weapon 2", "weapon_2", "Enter new weapon 2"),
+    classField('e', 7, "(e)  Weapon 3", "weapon_3", "Enter new weapon 3"),
+    classField('f', 8, "(f)  Weapon 4", "weapon_4", "Enter new weapon 4"),
+    classField('g', 9, "(g)  Weapon 1 Qty", "weapon_1_qty", "Enter new weapon 1 quantity"),
+    classField('h', 10, "(h)  Weapon 2 Qty", "weapon_2_qty", "Enter new weapon 2 quantity"),
+    classField('i', 11, "(i)  Weapon 3 Qty", "weapon_3_qty", "Enter new weapon 3 quantity"),
+    classField('j', 12, "(j)  Weapon 4 Qty", "weapon_4_qty", "Enter new weapon 4 quantity"),
+    classField('k', 13, "(k)  Durability", "durability", "Enter new durability"),
+    classField('m', 14, "(m)  Armor", "armor", "Enter new armor rating"),
+    classField('o', 15, "(o)  Capacity", "capacity", "Enter new aircraft capacity"),
+    classField('p', 16, "(p)  Speed", "speed", "Enter new speed"),
+    classField('r', 17, "(r)  Number in Pool", "pool", "Enter new pool"),
 };
 
 constexpr TextLine kClassCommands[] = {
@@ -123,7 +103,7 @@ NumberList weaponList(EditorContext& ctx) {
 
 }  // namespace
 
-void runClassEditor(MainUnit& unit) {
+void editShipClass(MainUnit& unit) {
   EditorContext ctx{unit.con, unit.scenario, unit.blank};
   const NumberList classes =
       classNumberList(ctx, "Press (s) to select a unit or any other key to continue", selectOnS);

@@ -1,14 +1,15 @@
-// EDITAG: the air unit editor module.
+// editAirUnit: the air unit editor module.
 #include <string>
 
 #include "console/record_screen.h"
-#include "modules/base_codes.h"
-#include "modules/module_unit.h"
+#include "editors/base_list.h"
+#include "editors/code_screens.h"
+#include "editors/editors.h"
+#include "editors/module_unit.h"
+#include "editors/ship_list.h"
+#include "scenario/codes.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
-#include "shell/modules.h"
-#include "ships/code_tables.h"
-#include "ships/ship_list.h"
 
 namespace morlit {
 
@@ -31,46 +32,31 @@ constexpr std::string_view kUnitPrompt = "Enter Air Unit Number";
 constexpr std::string_view kSelectPagePrompt =
     "Press (s) to select a unit or any other key to continue";
 
-constexpr Field unitField(char key, int row, std::string_view label, std::uint32_t offset,
-                          Limit limit, std::string_view prompt,
-                          void (*beforePrompt)(Console&) = nullptr) {
+consteval Field unitField(char key, int row, std::string_view label, std::string_view field,
+                          std::string_view prompt, void (*beforePrompt)(Console&) = nullptr) {
   return Field{.key = key,
                .row = row,
                .label = label,
-               .kind = FieldKind::kByte,
-               .offset = offset,
-               .stride = 1,
-               .limit = limit,
+               .spec = &schema::field("air_units", field),
                .prompt = {22, prompt},
                .entryRow = 23,
                .beforePrompt = beforePrompt};
 }
 
-// Fewer than one aircraft is none.
-constexpr Limit kAircraftCount{250, 250, 1, 0};
-
 constexpr Field kUnitFields[] = {
     {.key = 'a',
      .row = 3,
      .label = "(a)  Air Unit Name:",
-     .kind = FieldKind::kName,
-     .offset = L::kAirUnitName,
-     .stride = L::kAirUnitNameWidth,
+     .spec = &schema::field("air_units", "name"),
      .prompt = {22, "Enter new air unit name"},
      .entryRow = 23,
-     .nameMax = L::kAirUnitNameWidth,
      .valueCol = 22},
-    unitField('b', 4, "(b)  Aircraft Type", L::kAirUnitAircraft, between(1, L::kAircraftCount),
-              "Enter Aircraft Type"),
-    unitField(kMenuOnly, 5, "(c)  Base", L::kAirUnitBase, {}, ""),
-    unitField('d', 6, "(d)  Experience", L::kAirUnitExperience, between(1, 120),
-              "Enter Experience"),
-    unitField('e', 7, "(e)  Damaged A/C", L::kAirUnitDamaged, kAircraftCount,
-              "Enter Number of Damaged Aircraft"),
-    unitField('f', 8, "(f)  Ready A/C", L::kAirUnitReady, kAircraftCount,
-              "Enter Number of Ready Aircraft"),
-    unitField('g', 9, "(g)  Nationality", L::kAirUnitNationality,
-              between(1, codes::kLastNationality), "Enter New Nationality",
+    unitField('b', 4, "(b)  Aircraft Type", "aircraft", "Enter Aircraft Type"),
+    unitField(kMenuOnly, 5, "(c)  Base", "base", ""),
+    unitField('d', 6, "(d)  Experience", "experience", "Enter Experience"),
+    unitField('e', 7, "(e)  Damaged A/C", "damaged", "Enter Number of Damaged Aircraft"),
+    unitField('f', 8, "(f)  Ready A/C", "ready", "Enter Number of Ready Aircraft"),
+    unitField('g', 9, "(g)  Nationality", "nationality", "Enter New Nationality",
               codes::showNationalities),
 };
 
@@ -201,7 +187,7 @@ int unitList(EditorContext& ctx) {
 
 }  // namespace
 
-void EDITAG(Hardware hw, const std::string& scenarioPath) {
+void editAirUnit(Hardware hw, const std::string& scenarioPath) {
   ModuleUnit unit(hw, scenarioPath, 56);
   Console& con = unit.con;
   FileHandle& file = unit.file;

@@ -1,11 +1,12 @@
-// EDITTF: the task forces 1..99 with their bases, mission, direction, map
+// editTaskForce: the task forces 1..99 with their bases, mission, direction, map
 // position, three further bytes and flagship.
 #include "console/record_screen.h"
-#include "modules/base_codes.h"
-#include "modules/module_unit.h"
+#include "editors/base_list.h"
+#include "editors/editors.h"
+#include "editors/module_unit.h"
+#include "scenario/codes.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
-#include "shell/modules.h"
 
 namespace morlit {
 
@@ -16,63 +17,40 @@ namespace L = layout;
 constexpr std::size_t kBlankWidth = 56;
 constexpr int kValueColour = 15;
 
-// 222 marks a task force as unavailable and passes every limit.
-constexpr int kUnavailableX = 222;
-int xLimit(int n) {
-  if (n == kUnavailableX) return n;
-  return n > 99 ? 99 : (n < 1 ? 1 : n);
-}
-
-constexpr Field byteField(char key, int row, std::string_view label, std::uint32_t offset,
-                          Limit limit, std::string_view prompt) {
+consteval Field tfField(char key, int row, std::string_view label, std::string_view field,
+                        std::string_view prompt) {
   return Field{.key = key,
                .row = row,
                .label = label,
-               .kind = FieldKind::kByte,
-               .offset = offset,
-               .stride = 1,
-               .limit = limit,
+               .spec = &schema::field("task_forces", field),
                .prompt = {22, prompt},
                .entryRow = 23};
 }
 
 // A field with a code legend on row 23 under its prompt, in the colour the
 // prompt left set; its entry moves down to row 24.
-constexpr Field codeField(char key, int row, std::string_view label, std::uint32_t offset,
-                          Limit limit, std::string_view prompt, std::string_view legend) {
-  Field f = byteField(key, row, label, offset, limit, prompt);
+consteval Field codeField(char key, int row, std::string_view label, std::string_view field,
+                          std::string_view prompt, std::string_view legend) {
+  Field f = tfField(key, row, label, field, prompt);
   f.prompt2 = {23, legend};
   f.entryRow = 24;
   return f;
 }
 
 constexpr Field kTaskForceFields[] = {
-    byteField('a', 3, "(a)  Home Base:", L::kTaskForceHomeBase, between(1, 49), "Enter Home Base"),
-    byteField('b', 4, "(b)  Target Base", L::kTaskForceTargetBase, between(1, 49),
-              "Enter Target Base"),
-    codeField('c', 5, "(c)  Mission", L::kTaskForceMission, between(1, 6), "Enter Mission Number",
+    tfField('a', 3, "(a)  Home Base:", "home_base", "Enter Home Base"),
+    tfField('b', 4, "(b)  Target Base", "target_base", "Enter Target Base"),
+    codeField('c', 5, "(c)  Mission", "mission", "Enter Mission Number",
               "1=Air 2=Surface 3=Bombard 4=Transport 1  5=Transport 2  6=Replenish"),
-    codeField('d', 6, "(d)  TF Direction", L::kTaskForceDirection, between(0, 5),
-              "Enter New Direction",
+    codeField('d', 6, "(d)  TF Direction", "direction", "Enter New Direction",
               "0-Northeast  1-East  2-Southeast  3-Southwest  4-West  5-Northwest"),
-    byteField('x', 7, "(x)  X Position", L::kTaskForcePositionX, custom(xLimit),
-              "Enter New X Location.  Enter value 222 to make TF unavailable."),
-    byteField('y', 8, "(y)  Y Position", L::kTaskForcePositionY, between(1, 79),
-              "Enter New Y Location"),
-    byteField('g', 9, "(g)  Number of Ships", L::kTaskForceShips, between(0, 222),
-              "Enter Unknown 1"),
-    byteField('h', 10, "(h)  Unknown 2", L::kTaskForceUnknown2, between(0, 222), "Enter Unknown 2"),
-    byteField('i', 11, "(i)  Movement Points", L::kTaskForceMovement, between(0, 222),
-              "Enter Unknown 3"),
-    Field{.key = 'j',
-          .row = 12,
-          .label = "(j)  TF Flagship Number",
-          .kind = FieldKind::kWord,
-          .offset = L::kTaskForceFlagship,
-          .stride = 2,
-          .limit = between(0, 499),
-          .prompt = {22, "Enter Flagship Number"},
-          .entryRow = 23},
+    tfField('x', 7, "(x)  X Position", "x",
+            "Enter New X Location.  Enter value 222 to make TF unavailable."),
+    tfField('y', 8, "(y)  Y Position", "y", "Enter New Y Location"),
+    tfField('g', 9, "(g)  Number of Ships", "ships", "Enter Unknown 1"),
+    tfField('h', 10, "(h)  Unknown 2", "unknown_2", "Enter Unknown 2"),
+    tfField('i', 11, "(i)  Movement Points", "movement_points", "Enter Unknown 3"),
+    tfField('j', 12, "(j)  TF Flagship Number", "flagship", "Enter Flagship Number"),
 };
 constexpr const Field& kHomeBase = kTaskForceFields[0];
 constexpr const Field& kTargetBase = kTaskForceFields[1];
@@ -97,38 +75,22 @@ constexpr RecordScreen kTaskForceScreen{
     .selectPrompt = "Enter Task Force Number",
 };
 
-// Task forces 1..49 are Axis, 51..99 Allied; 50 is not to be used.
-std::string_view sideText(int tf) {
-  if (tf < 50) return "Axis      ";
-  if (tf == 50) return "DO NOT USE";
-  return "Allied    ";
-}
-
-// Mission 0 shows blank and cannot be entered; a code above 6 shows nothing.
-std::string_view missionText(int code) {
-  constexpr std::string_view kMissions[] = {
-      "                ", "Air",         "Surface",       "Bombardment",
-      "Transport 1",      "Transport 2", "Replenishment",
-  };
-  return code < static_cast<int>(std::size(kMissions)) ? kMissions[code] : std::string_view{};
-}
-
 void drawExtra(EditorContext& ctx, int tf) {
   Console& con = ctx.con;
   FileHandle& file = ctx.file;
   con.setColour(kValueColour);
-  con.printAt(2, 30, sideText(tf));
+  con.printAt(2, 30, codes::taskForceSide(tf));
   // The base names are looked up for whatever byte is stored.
   con.printAt(kHomeBase.row, 30, names::base(file, file.readByte(kHomeBase.at(tf))));
   con.printAt(kTargetBase.row, 30, names::base(file, file.readByte(kTargetBase.at(tf))));
-  con.printAt(kMission.row, 30, missionText(file.readByte(kMission.at(tf))));
+  con.printAt(kMission.row, 30, codes::mission(file.readByte(kMission.at(tf))));
   con.printAt(9, 30, "A value of 0 makes TF unavailable");
   con.printAt(11, 30, "Accumulated in Previous Turns");
 }
 
 }  // namespace
 
-void EDITTF(Hardware hw, const std::string& scenarioPath) {
+void editTaskForce(Hardware hw, const std::string& scenarioPath) {
   ModuleUnit unit(hw, scenarioPath, kBlankWidth);
   Console& con = unit.con;
   FileHandle& file = unit.file;

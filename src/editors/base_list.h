@@ -6,13 +6,9 @@
 #include "console/console.h"
 #include "scenario/file_handle.h"
 
-// What every editor that shows bases shares: the owner codes with their texts
-// and list colours, and one row of a base list.
+// What every editor that shows bases shares: the owner codes' list colours, and one row of a base
+// list.
 namespace morlit {
-
-// Owner codes: 0 Axis, 1 Allied, 10 inactive Axis, 11 inactive Allied.
-// Any other code has no text: it shows as nothing (an empty text).
-std::string_view baseOwnerText(int owner);
 
 // The colour of a base in every base list: 12 (light red) for the Axis
 // codes 0 and 10, 9 (light blue) for the Allied codes 1 and 11, 11 (light

@@ -1,9 +1,9 @@
-#include "ships/ship_list.h"
+#include "editors/ship_list.h"
 
 #include "console/record_screen.h"
+#include "scenario/codes.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
-#include "ships/code_tables.h"
 
 namespace morlit {
 

@@ -1,10 +1,11 @@
-// EDITPLANE: the aircraft types 1..99 with their role, ratings, cost and
+// editAircraft: the aircraft types 1..99 with their role, ratings, cost and
 // delay.
 #include "console/record_screen.h"
-#include "modules/module_unit.h"
+#include "editors/editors.h"
+#include "editors/module_unit.h"
+#include "scenario/codes.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
-#include "shell/modules.h"
 
 namespace morlit {
 
@@ -16,15 +17,12 @@ constexpr std::size_t kBlankWidth = 59;
 constexpr int kLegendColour = 10;
 
 // Only the upper limit applies: a negative number stores its low 8 bits.
-constexpr Field ratingField(char key, int row, std::string_view label, std::uint32_t offset,
+consteval Field ratingField(char key, int row, std::string_view label, std::string_view field,
                             std::string_view prompt) {
   return Field{.key = key,
                .row = row,
                .label = label,
-               .kind = FieldKind::kByte,
-               .offset = offset,
-               .stride = 1,
-               .limit = upTo(255),
+               .spec = &schema::field("aircraft", field),
                .prompt = {20, prompt},
                .entryRow = 21,
                .blankFrom = 18,
@@ -42,22 +40,15 @@ constexpr Field kAircraftFields[] = {
     {.key = 'a',
      .row = 3,
      .label = "(a)  Aircraft Name:",
-     .kind = FieldKind::kName,
-     .offset = L::kAircraftName,
-     .stride = L::kAircraftNameWidth,
+     .spec = &schema::field("aircraft", "name"),
      .prompt = {20, "Enter new aircraft name"},
      .entryRow = 21,
-     // One short of the slot, so every name keeps its terminator.
-     .nameMax = L::kAircraftNameWidth - 1,
      .blankFrom = 20,
      .blankTo = 22},
     {.key = 'b',
      .row = 4,
      .label = "(b)  Role:",
-     .kind = FieldKind::kByte,
-     .offset = L::kAircraftRole,
-     .stride = 1,
-     .limit = upTo(7),
+     .spec = &schema::field("aircraft", "role"),
      .prompt = {20, "3-Torpedo Bomber  4-Tactical Bomber  5-Heavy Bomber", kLegendColour},
      .prompt2 = {21, "6-Transport  7-Patrol", kLegendColour},
      .entryRow = 22,
@@ -65,13 +56,13 @@ constexpr Field kAircraftFields[] = {
      .blankTo = 21,
      .customValue = true,
      .beforePrompt = roleLegend},
-    ratingField('c', 5, "(c)  Manuever:", L::kAircraftManeuver, "Enter new manuever level:"),
-    ratingField('d', 6, "(d)  Guns:", L::kAircraftGuns, "Enter new gun level:"),
-    ratingField('e', 7, "(e)  Bomb Load:", L::kAircraftBombLoad, "Enter new bomb load:"),
-    ratingField('f', 8, "(f)  Range:", L::kAircraftRange, "Enter new range:"),
-    ratingField('g', 9, "(g)  Durability:", L::kAircraftDurability, "Enter new durability rating:"),
-    ratingField('h', 10, "(h)  Cost:", L::kAircraftCost, "Enter new cost:"),
-    ratingField('i', 11, "(i)  Delay:", L::kAircraftDelay, "Enter new delay in weeks:"),
+    ratingField('c', 5, "(c)  Manuever:", "maneuver", "Enter new manuever level:"),
+    ratingField('d', 6, "(d)  Guns:", "guns", "Enter new gun level:"),
+    ratingField('e', 7, "(e)  Bomb Load:", "bomb_load", "Enter new bomb load:"),
+    ratingField('f', 8, "(f)  Range:", "range", "Enter new range:"),
+    ratingField('g', 9, "(g)  Durability:", "durability", "Enter new durability rating:"),
+    ratingField('h', 10, "(h)  Cost:", "cost", "Enter new cost:"),
+    ratingField('i', 11, "(i)  Delay:", "delay", "Enter new delay in weeks:"),
 };
 constexpr const Field& kName = kAircraftFields[0];
 constexpr const Field& kRole = kAircraftFields[1];
@@ -95,18 +86,9 @@ constexpr RecordScreen kAircraftScreen{
     .selectPrompt = "Enter Aircraft Number",
 };
 
-// The screen shows the role's text only; a code above 7 shows nothing.
-std::string_view roleText(int code) {
-  constexpr std::string_view kRoles[] = {
-      "Fighter",         "Fighter-Bomber", "Dive Bomber", "Torpedo Bomber",
-      "Tactical Bomber", "Heavy Bomber",   "Transport",   "Patrol",
-  };
-  return code < static_cast<int>(std::size(kRoles)) ? kRoles[code] : std::string_view{};
-}
-
 }  // namespace
 
-void EDITPLANE(Hardware hw, const std::string& scenarioPath) {
+void editAircraft(Hardware hw, const std::string& scenarioPath) {
   ModuleUnit unit(hw, scenarioPath, kBlankWidth);
   Console& con = unit.con;
   FileHandle& file = unit.file;
@@ -123,7 +105,10 @@ void EDITPLANE(Hardware hw, const std::string& scenarioPath) {
   // No key "j" (a pool quantity): the file has no place fixed for it, and any
   // place chosen could overwrite bytes the game uses.
   RecordEditorHooks hooks{
-      .drawExtra = [&](int n) { con.printAt(kRole.row, 20, roleText(file.readByte(kRole.at(n)))); },
+      .drawExtra =
+          [&](int n) {
+            con.printAt(kRole.row, 20, codes::aircraftRole(file.readByte(kRole.at(n))));
+          },
       .extraKeys = "v",
       .special = [&](char, int& n) { n = listCommand(ctx, list, kAircraftScreen, n); },
   };

@@ -1,25 +1,10 @@
-#include "modules/base_codes.h"
+#include "editors/base_list.h"
 
 #include "console/record_screen.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
 
 namespace morlit {
-
-std::string_view baseOwnerText(int owner) {
-  switch (owner) {
-    case 0:
-      return "Axis";
-    case 1:
-      return "Allied";
-    case 10:
-      return "Inactive Axis";
-    case 11:
-      return "Inactive Allied";
-    default:
-      return {};
-  }
-}
 
 int baseOwnerColour(int owner) {
   switch (owner) {

@@ -1,8 +1,8 @@
-#include "ships/class_list.h"
+#include "editors/class_list.h"
 
+#include "editors/ship_list.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
-#include "ships/ship_list.h"
 
 namespace morlit {
 

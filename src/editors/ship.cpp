@@ -1,12 +1,14 @@
 #include <string>
 
 #include "console/record_screen.h"
+#include "editors/class_list.h"
+#include "editors/code_screens.h"
+#include "editors/editors.h"
+#include "editors/ship_list.h"
+#include "scenario/codes.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
 #include "shell/main_unit.h"
-#include "ships/class_list.h"
-#include "ships/code_tables.h"
-#include "ships/ship_list.h"
 
 namespace morlit {
 
@@ -15,15 +17,12 @@ namespace {
 using namespace layout;
 
 // Entries ask on row 22 and read on row 23, or on row 24 below a second line.
-constexpr Field shipField(char key, int row, std::string_view label, std::uint32_t offset,
-                          std::string_view prompt, Limit limit, std::string_view prompt2 = {}) {
+consteval Field shipField(char key, int row, std::string_view label, std::string_view field,
+                          std::string_view prompt, std::string_view prompt2 = {}) {
   return Field{.key = key,
                .row = row,
                .label = label,
-               .kind = FieldKind::kByte,
-               .offset = offset,
-               .stride = 1,
-               .limit = limit,
+               .spec = &schema::field("ships", field),
                .prompt = {22, prompt},
                .prompt2 = {prompt2.empty() ? -1 : 23, prompt2},
                .entryRow = prompt2.empty() ? 23 : 24};
@@ -31,35 +30,31 @@ constexpr Field shipField(char key, int row, std::string_view label, std::uint32
 
 constexpr Field kShipFields[] = {
     [] {
-      Field f = shipField('a', 3, "(a)  Ship Name:", kShipName, "Enter new ship name", {});
-      f.kind = FieldKind::kName;
-      f.stride = kShipNameWidth;
-      f.nameMax = kShipNameWidth;
+      Field f = shipField('a', 3, "(a)  Ship Name:", "name", "Enter new ship name");
       f.valueCol = 22;
       return f;
     }(),
-    shipField('b', 4, "(b)  Class", kShipClass, "Enter Class", between(1, kClassCount)),
-    shipField('c', 5, "(c)  Damage", kShipDamage, "Enter Damage", upTo(250)),
+    shipField('b', 4, "(b)  Class", "class", "Enter Class"),
+    shipField('c', 5, "(c)  Damage", "damage", "Enter Damage"),
     [] {
       // Shown as the task force number, not as stored.
-      Field f = shipField('d', 6, "(d)  Task Force", kShipTaskForce, "Enter Task Force Number",
-                          custom(codes::taskForceByte), "0=Unassigned  1-49=Axis  51-99=Allied");
+      Field f = shipField('d', 6, "(d)  Task Force", "task_force", "Enter Task Force Number",
+                          "0=Unassigned  1-49=Axis  51-99=Allied");
       f.customValue = true;
       return f;
     }(),
     [] {
-      Field f = shipField('e', 7, "(e)  Nationality", kShipNationality, "Enter Nationality",
-                          upTo(codes::kLastNationality));
+      Field f = shipField('e', 7, "(e)  Nationality", "nationality", "Enter Nationality");
       f.beforePrompt = codes::showNationalities;
       return f;
     }(),
-    shipField('f', 8, "(f)  Fuel", kShipFuel, "Enter Fuel", upTo(250)),
-    shipField('g', 9, "(g)  Ammunition", kShipAmmunition,
-              "Enter Ammunition Level in format tg where t=torpedo salvoes g=gun ammo", upTo(250),
+    shipField('f', 8, "(f)  Fuel", "fuel", "Enter Fuel"),
+    shipField('g', 9, "(g)  Ammunition", "ammunition",
+              "Enter Ammunition Level in format tg where t=torpedo salvoes g=gun ammo",
               "Example: 29=2 torpedo salvoes and 9 gun salvoes"),
-    shipField('h', 10, "(h)  Available", kShipAvailable, "Enter Available", upTo(codes::kSunk)),
-    shipField('i', 11, "(i)  Fire Level", kShipFireLevel, "Enter new fire", upTo(250)),
-    shipField('j', 12, "(j)  Cargo", kShipCargo, "Enter new cargo", upTo(200)),
+    shipField('h', 10, "(h)  Available", "available", "Enter Available"),
+    shipField('i', 11, "(i)  Fire Level", "fire_level", "Enter new fire"),
+    shipField('j', 12, "(j)  Cargo", "cargo", "Enter new cargo"),
 };
 
 constexpr TextLine kShipCommands[] = {
@@ -129,7 +124,7 @@ void unassignAll(FileHandle& file) {
 
 }  // namespace
 
-void runShipEditor(MainUnit& unit) {
+void editShip(MainUnit& unit) {
   EditorContext ctx{unit.con, unit.scenario, unit.blank};
   const NumberList ships = shipList(ctx);
   const NumberList classes =

@@ -1,8 +1,4 @@
-#include "ships/code_tables.h"
-
-#include <string>
-
-#include "console/console.h"
+#include "scenario/codes.h"
 
 namespace morlit::codes {
 
@@ -23,6 +19,21 @@ constexpr std::string_view kNationalities[] = {
     "US Army", "US Marine Corps", "US Navy",
 };
 
+constexpr std::string_view kWeaponTypes[] = {
+    "Bomb", "Air Torpedo", "Torpedo", "Gun", "Dual Purpose Gun", "Flak", "ASW",
+};
+
+constexpr std::string_view kRoles[] = {
+    "Fighter",         "Fighter-Bomber", "Dive Bomber", "Torpedo Bomber",
+    "Tactical Bomber", "Heavy Bomber",   "Transport",   "Patrol",
+};
+
+// Mission 0 shows blank and cannot be entered.
+constexpr std::string_view kMissions[] = {
+    "                ", "Air",         "Surface",       "Bombardment",
+    "Transport 1",      "Transport 2", "Replenishment",
+};
+
 constexpr std::string_view kClassWeaponTypes[] = {
     "                      ", "Air Torpedo", "Torpedo", "Gun", "D-P Gun", "Anti-Aircraft", "ASW",
 };
@@ -30,19 +41,31 @@ constexpr std::string_view kClassWeaponTypes[] = {
 
 std::string_view shipType(int code) { return lookup(kShipTypes, code); }
 std::string_view nationality(int code) { return lookup(kNationalities, code); }
-namespace {
-void showCodes(Console& con, int firstRow, int last, std::string_view (*text)(int)) {
-  con.cls();
-  con.setColour(15);
-  for (int code = 1; code <= last; ++code)
-    con.printAt(firstRow + code - 1, 0, std::to_string(code) + " - " + std::string(text(code)));
-}
-}  // namespace
-
-void showShipTypes(Console& con) { showCodes(con, 0, kLastShipType, shipType); }
-void showNationalities(Console& con) { showCodes(con, 1, kLastNationality, nationality); }
-
 std::string_view classWeaponType(int code) { return lookup(kClassWeaponTypes, code); }
+std::string_view weaponType(int code) { return lookup(kWeaponTypes, code); }
+std::string_view aircraftRole(int code) { return lookup(kRoles, code); }
+std::string_view mission(int code) { return lookup(kMissions, code); }
+
+std::string_view taskForceSide(int tf) {
+  if (tf < 50) return "Axis      ";
+  if (tf == 50) return "DO NOT USE";
+  return "Allied    ";
+}
+
+std::string_view baseOwner(int owner) {
+  switch (owner) {
+    case 0:
+      return "Axis";
+    case 1:
+      return "Allied";
+    case 10:
+      return "Inactive Axis";
+    case 11:
+      return "Inactive Allied";
+    default:
+      return {};
+  }
+}
 
 int taskForceShown(int stored) { return stored - 50 > 0 ? stored - 50 : 0; }
 

@@ -1,10 +1,11 @@
-// EDITBASE: the land bases 1..49 with owner, capacity, fuel, map location
+// editBase: the land bases 1..49 with owner, capacity, fuel, map location
 // and damage.
 #include "console/record_screen.h"
-#include "modules/base_codes.h"
-#include "modules/module_unit.h"
+#include "editors/base_list.h"
+#include "editors/editors.h"
+#include "editors/module_unit.h"
+#include "scenario/codes.h"
 #include "scenario/layout.h"
-#include "shell/modules.h"
 
 namespace morlit {
 
@@ -12,30 +13,21 @@ namespace {
 
 namespace L = layout;
 
-// Locations below 1 are stored as 0, not as 1.
-constexpr Limit kLocation(int hi) { return Limit{hi, hi, 1, 0}; }
-
 constexpr std::size_t kBlankWidth = 59;
 
 constexpr Field kBaseFields[] = {
     {.key = 'a',
      .row = 3,
      .label = "(a)  Base Name:",
-     .kind = FieldKind::kName,
-     .offset = L::kBaseName,
-     .stride = L::kBaseNameWidth,
+     .spec = &schema::field("bases", "name"),
      .prompt = {20, "Enter new base name"},
      .entryRow = 21,
-     .nameMax = L::kBaseNameWidth,
      .blankFrom = 20,
      .blankTo = 22},
     {.key = 'b',
      .row = 4,
      .label = "(b)  Owner:",
-     .kind = FieldKind::kByte,
-     .offset = L::kBaseOwner,
-     .stride = 1,
-     .limit = between(0, 11),
+     .spec = &schema::field("bases", "owner"),
      .prompt = {20, "Enter new owner: 0 - Axis  1 - Allied"},
      .prompt2 = {21, "                 10 - Inactive Axis  11 - Inactive Allied"},
      .entryRow = 22,
@@ -44,10 +36,7 @@ constexpr Field kBaseFields[] = {
     {.key = 'c',
      .row = 5,
      .label = "(c)  Capacity:",
-     .kind = FieldKind::kByte,
-     .offset = L::kBaseCapacity,
-     .stride = 1,
-     .limit = upTo(255),
+     .spec = &schema::field("bases", "capacity"),
      .prompt = {20, "Enter new capacity level:"},
      .entryRow = 21,
      .blankFrom = 18,
@@ -55,10 +44,7 @@ constexpr Field kBaseFields[] = {
     {.key = 'd',
      .row = 6,
      .label = "(d)  Fuel:",
-     .kind = FieldKind::kWord,
-     .offset = L::kBaseFuel,
-     .stride = 2,
-     .limit = upTo(30000),
+     .spec = &schema::field("bases", "fuel"),
      .prompt = {20, "Enter new fuel:"},
      .entryRow = 21,
      .blankFrom = 18,
@@ -67,30 +53,21 @@ constexpr Field kBaseFields[] = {
     {.key = 'x',
      .row = 7,
      .label = "(x)  X Location:",
-     .kind = FieldKind::kByte,
-     .offset = L::kBasePositionX,
-     .stride = 1,
-     .limit = kLocation(99),
+     .spec = &schema::field("bases", "x"),
      .prompt = {22, "Enter New X Location"},
      .entryRow = 23,
      .blankFirst = false},
     {.key = 'y',
      .row = 8,
      .label = "(y)  Y Location:",
-     .kind = FieldKind::kByte,
-     .offset = L::kBasePositionY,
-     .stride = 1,
-     .limit = kLocation(79),
+     .spec = &schema::field("bases", "y"),
      .prompt = {22, "Enter New Y Location"},
      .entryRow = 23,
      .blankFirst = false},
     {.key = 'g',
      .row = 9,
      .label = "(g)  Damage:",
-     .kind = FieldKind::kByte,
-     .offset = L::kBaseDamage,
-     .stride = 1,
-     .limit = between(0, 99),
+     .spec = &schema::field("bases", "damage"),
      .prompt = {22, "Enter Damage Level"},
      .entryRow = 23,
      .blankFirst = false},
@@ -118,12 +95,12 @@ constexpr RecordScreen kBaseScreen{
 };
 
 void drawExtra(EditorContext& ctx, int base) {
-  ctx.con.printAt(4, 30, baseOwnerText(ctx.file.readByte(kOwner.at(base))));
+  ctx.con.printAt(4, 30, codes::baseOwner(ctx.file.readByte(kOwner.at(base))));
 }
 
 }  // namespace
 
-void EDITBASE(Hardware hw, const std::string& scenarioPath) {
+void editBase(Hardware hw, const std::string& scenarioPath) {
   ModuleUnit unit(hw, scenarioPath, kBlankWidth);
   Console& con = unit.con;
   FileHandle& file = unit.file;

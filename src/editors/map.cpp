@@ -1,11 +1,11 @@
-// EDITMAP: the map editor module. It edits one terrain byte at a time in a
+// editMap: the map editor module. It edits one terrain byte at a time in a
 // map file of its own choosing, never the scenario file.
 #include <algorithm>
 #include <string>
 
 #include "console/record_screen.h"
+#include "editors/editors.h"
 #include "scenario/layout.h"
-#include "shell/modules.h"
 
 namespace morlit {
 
@@ -19,20 +19,11 @@ constexpr int kLastCell = static_cast<int>(L::kMapSize) - 1;
 // cell offset itself. The location has no key of its own ("s" asks for it)
 // and is drawn apart, as two numbers.
 constexpr Field kMapFields[] = {
-    {.key = '\0',
-     .row = 3,
-     .label = "Map Location:",
-     .kind = FieldKind::kByte,
-     .offset = 0,
-     .stride = 1,
-     .customValue = true},
+    {.key = '\0', .row = 3, .label = "Map Location:", .spec = nullptr, .customValue = true},
     {.key = 'a',
      .row = 4,
      .label = "(a)  Terrain:",
-     .kind = FieldKind::kByte,
-     .offset = 0,
-     .stride = 1,
-     .limit = between(0, 55),
+     .spec = &schema::kMapTerrain,
      .prompt = {22, "Enter Map Terrain"},
      .entryRow = 23},
 };
@@ -79,7 +70,7 @@ int cellOfLocation(std::int32_t typed) {
 
 }  // namespace
 
-void EDITMAP(Hardware hw) {
+void editMap(Hardware hw) {
   Console con(hw);
   con.cls();
   con.setColour(14);

@@ -4,12 +4,9 @@
 #include <string>
 #include <string_view>
 
-// The code tables of ships and classes, used by every editor that shows them.
-// A code outside its table shows as nothing (an empty text), everywhere.
-namespace morlit {
-class Console;
-}
-
+// The code tables of the scenario: what a stored code means, as the editors
+// show it and the text export writes it. A code outside its table shows as
+// nothing (an empty text), everywhere.
 namespace morlit::codes {
 
 // Ship types 1..19.
@@ -18,12 +15,17 @@ std::string_view shipType(int code);
 // Nationalities 1..12; 0 shows nothing too.
 inline constexpr int kLastNationality = 12;
 std::string_view nationality(int code);
-// The code screens some entries show first, on a cleared screen in white:
-// "1 - CV" and on from row 0, and "1 - Japanese Army" and on from row 1.
-void showShipTypes(Console& con);
-void showNationalities(Console& con);
 // Weapon types as the class editor shows them, 0..6; type 0 is 22 spaces.
 std::string_view classWeaponType(int code);
+// Weapon types as the weapon editor shows them, 0..6.
+std::string_view weaponType(int code);
+// Aircraft roles 0..7.
+std::string_view aircraftRole(int code);
+// Task force missions 1..6; 0 shows as spaces.
+std::string_view mission(int code);
+// The side of task force number tf: 1..49 Axis, 51..99 Allied, 50 unused.
+// Padded to 10 characters as the task force editor shows it.
+std::string_view taskForceSide(int tf);
 
 // The task force byte of a ship: 0, or the task force number plus 50.
 int taskForceShown(int stored);
@@ -36,5 +38,8 @@ int taskForceByte(int typed);
 inline constexpr int kSunk = 222;
 int availableMonth(int value);
 std::string_view availableYear(int value);
+
+// Base owners: 0 Axis, 1 Allied, 10 inactive Axis, 11 inactive Allied.
+std::string_view baseOwner(int owner);
 
 }  // namespace morlit::codes

@@ -1,0 +1,52 @@
+#include "cli/cli.h"
+
+namespace morlit::cli {
+
+void complain(Streams io, std::string_view file, std::string_view message) {
+  io.err << "morlit: " << file << ": " << message << '\n';
+}
+
+void warn(Streams io, std::string_view file, std::string_view message) {
+  io.err << "warning: " << file << ": " << message << '\n';
+}
+
+namespace {
+constexpr const char* kUsage =
+    "Usage: morlit [OPTIONS] [SCENARIO]\n"
+    "       morlit COMMAND [OPTIONS] ...\n";
+}  // namespace
+
+std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor) {
+  CLI::App app{"", "morlit"};
+  app.footer(
+      "Without a COMMAND, morlit edits a Varnock scenario file in an 80x25 (or larger)\n"
+      "terminal. 'morlit COMMAND --help' shows each command's options.");
+  app.set_version_flag("--version", std::string("morlit " MORLIT_VERSION));
+  app.require_subcommand(0, 1);
+  int status = kOk;
+  addExport(app, io, status);
+  addDiff(app, io, status);
+  addImport(app, io, status);
+  addNew(app, io, status);
+  addCheck(app, io, status);
+  addMap(app, io, status);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (dynamic_cast<const CLI::CallForVersion*>(&e) != nullptr) {
+      io.out << e.what() << '\n';
+      return kOk;
+    }
+    if (e.get_exit_code() == 0) {
+      app.exit(e, io.out, io.err);
+      return kOk;
+    }
+    io.err << "morlit: " << e.what() << '\n' << kUsage << "Try 'morlit --help' for more.\n";
+    return kTrouble;
+  }
+  if (app.get_subcommands().empty()) return std::nullopt;
+  (void)editor;
+  return status;
+}
+
+}  // namespace morlit::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/command.h"
+
+namespace morlit::cli {
+
+// What the command line asks of the full-screen editor when it names no
+// subcommand.
+struct EditorRequest {
+  std::string scenario;  // empty: ask for it at the file prompt
+  bool noBackup = false;
+};
+
+// Parses the command line and runs the subcommand it names. Returns its exit
+// status, or nothing when the full-screen editor is to start as `editor` says.
+std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor);
+
+}  // namespace morlit::cli

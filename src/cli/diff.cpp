@@ -1,0 +1,7 @@
+#include "cli/command.h"
+
+namespace morlit::cli {
+
+void addDiff(CLI::App& /*app*/, Streams /*io*/, int& /*status*/) {}
+
+}  // namespace morlit::cli
