@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scenario/image.h"
+#include "scenario/name_text.h"
 
 namespace morlit {
 namespace {
@@ -101,6 +102,37 @@ TEST(Image, ReadsPastTheEndAsZeroAndWritesGrowOnlyToTheField) {
   EXPECT_EQ(img.name(name, 1), "Hood");
   img.setName(name, 1, std::string(15, 'x'));
   EXPECT_EQ(img.name(name, 1), std::string(15, 'x')) << "a full slot has no terminator";
+}
+
+}  // namespace
+}  // namespace morlit
+
+namespace morlit {
+namespace {
+
+TEST(NameText, EveryByteRoundTripsThroughItsGlyph) {
+  std::string all;
+  for (int b = 1; b <= 0xFF; ++b) all.push_back(static_cast<char>(b));
+  const std::string text = nametext::toUtf8(all);
+  EXPECT_EQ(nametext::toUtf8("\x01\x82\xC4"), "\u263A\u00E9\u2500");
+  EXPECT_EQ(nametext::fromUtf8(text), all);
+}
+
+TEST(NameText, RejectsWhatIsNoGlyph) {
+  struct Case {
+    std::string text, bad;
+  };
+  const Case cases[] = {
+      {"tab\there", "U+0009"},
+      {"\u20AC", "U+20AC"},  // the euro sign is in no glyph
+      {"\xC3", "invalid UTF-8"},
+      {"\xC0\xAF", "invalid UTF-8"},  // overlong
+  };
+  for (const Case& c : cases) {
+    std::string bad;
+    EXPECT_FALSE(nametext::fromUtf8(c.text, &bad)) << c.text;
+    EXPECT_EQ(bad, c.bad);
+  }
 }
 
 }  // namespace
