@@ -154,8 +154,15 @@ nlohmann::ordered_json changeJson(const Change& c) {
   nlohmann::ordered_json j;
   switch (c.kind) {
     case Change::Kind::kField:
-      j["region"] = c.region->key;
-      j["number"] = c.region->numbered ? nlohmann::ordered_json(c.number) : nullptr;
+    case Change::Kind::kCell: {
+      const bool cell = c.kind == Change::Kind::kCell;
+      j["region"] = cell ? std::string_view("map") : c.region->key;
+      if (cell)
+        j["number"] = {c.x, c.y};
+      else if (c.region->numbered)
+        j["number"] = c.number;
+      else
+        j["number"] = nullptr;
       j["field"] = c.field->key;
       if (c.field->kind == schema::Kind::kName) {
         j["old"] = nametext::toUtf8(c.oldName);
@@ -165,13 +172,7 @@ nlohmann::ordered_json changeJson(const Change& c) {
         j["new"] = c.newValue;
       }
       break;
-    case Change::Kind::kCell:
-      j["region"] = "map";
-      j["number"] = {c.x, c.y};
-      j["field"] = c.field->key;
-      j["old"] = c.oldValue;
-      j["new"] = c.newValue;
-      break;
+    }
     case Change::Kind::kUnowned:
       j["region"] = "unowned";
       j["count"] = c.count;
