@@ -69,10 +69,6 @@ void appendSummaries(std::vector<Change>& out, const Image& older, const Image& 
   }
 }
 
-std::string quoted(const std::string& nameBytes) {
-  return nlohmann::json(nametext::toUtf8(nameBytes)).dump();
-}
-
 }  // namespace
 
 std::vector<Change> scenarioChanges(const Image& older, const Image& newer) {
@@ -126,16 +122,20 @@ std::vector<Change> mapChanges(const Image& older, const Image& newer) {
   return out;
 }
 
+std::string quotedName(const std::string& bytes) {
+  return nlohmann::json(nametext::toUtf8(bytes)).dump();
+}
+
 std::string changeText(const Change& c) {
   switch (c.kind) {
     case Change::Kind::kField: {
       std::string line(c.region->key);
       if (c.region->numbered) line += ' ' + std::to_string(c.number);
-      if (!c.recordName.empty()) line += ' ' + quoted(c.recordName);
+      if (!c.recordName.empty()) line += ' ' + quotedName(c.recordName);
       line += ": ";
       line += c.field->key;
       if (c.field->kind == schema::Kind::kName)
-        return line + ' ' + quoted(c.oldName) + " -> " + quoted(c.newName);
+        return line + ' ' + quotedName(c.oldName) + " -> " + quotedName(c.newName);
       return line + ' ' + std::to_string(c.oldValue) + " -> " + std::to_string(c.newValue);
     }
     case Change::Kind::kCell:
