@@ -82,7 +82,9 @@ class Checker {
   std::string missing(std::string_view key, int n, std::string_view what) const {
     const RegionSpec& r = region(key);
     if (!between(n, r.first, r.last)) return "names no " + std::string(what);
-    if (!used(key, n)) return "names a " + std::string(what) + " with no name";
+    const bool vowel = std::string_view("aeiou").find(what.front()) != std::string_view::npos;
+    if (!used(key, n))
+      return "names " + std::string(vowel ? "an " : "a ") + std::string(what) + " with no name";
     return {};
   }
   void reference(std::string_view key, int n, std::string_view field, std::string_view target,
@@ -198,7 +200,7 @@ class Checker {
   // The type of ship s's class; 0 when the class is not one in use.
   int shipType(int s) const {
     const int c = value("ships", "class", s);
-    if (!missing("ship_classes", c, "").empty()) return 0;
+    if (!missing("ship_classes", c, "ship class").empty()) return 0;
     return value("ship_classes", "type", c);
   }
   bool isCarrier(int s) const {
