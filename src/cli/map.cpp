@@ -1,5 +1,7 @@
 #include "cli/map.h"
 
+#include <filesystem>
+
 #include "cli/atomic_file.h"
 #include "cli/check.h"
 #include "cli/map_picture.h"
@@ -10,7 +12,9 @@ namespace {
 
 namespace mp = mappicture;
 
-bool endsWith(const std::string& s, std::string_view tail) {
+// A file name with something before the extension: "map.svg", not ".svg".
+bool endsWith(const std::string& path, std::string_view tail) {
+  const std::string s = std::filesystem::path(path).filename().string();
   return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
