@@ -27,14 +27,17 @@ Image smallScenario() {
   }
   name(img, "aircraft", 1, "Fighter");
 
-  name(img, "bases", 1, "North");
-  set(img, "bases", "owner", 1, 0);
-  set(img, "bases", "x", 1, 10);
-  set(img, "bases", "y", 1, 10);
-  name(img, "bases", 2, "South");
-  set(img, "bases", "owner", 2, 1);
-  set(img, "bases", "x", 2, 60);
-  set(img, "bases", "y", 2, 60);
+  struct Base {
+    const char* name;
+    int owner, x, y;
+  };
+  const Base bases[] = {{"North", 0, 10, 10}, {"South", 1, 60, 60}};
+  for (int b = 1; b <= 2; ++b) {
+    name(img, "bases", b, bases[b - 1].name);
+    set(img, "bases", "owner", b, bases[b - 1].owner);
+    set(img, "bases", "x", b, bases[b - 1].x);
+    set(img, "bases", "y", b, bases[b - 1].y);
+  }
 
   struct Ship {
     const char* name;
@@ -61,17 +64,19 @@ Image smallScenario() {
     set(img, "task_forces", "y", t.number, t.y);
   }
 
-  name(img, "air_units", 1, "Wing");
-  set(img, "air_units", "aircraft", 1, 1);
-  set(img, "air_units", "base", 1, 101);
-  set(img, "air_units", "ready", 1, 20);
-  set(img, "air_units", "damaged", 1, 2);
-  set(img, "air_units", "nationality", 1, 2);
-  name(img, "air_units", 2, "Group");
-  set(img, "air_units", "aircraft", 2, 1);
-  set(img, "air_units", "base", 2, 2);
-  set(img, "air_units", "ready", 2, 10);
-  set(img, "air_units", "nationality", 2, 12);
+  struct AirUnit {
+    const char* name;
+    int base, ready, damaged, nationality;
+  };
+  const AirUnit units[] = {{"Wing", 101, 20, 2, 2}, {"Group", 2, 10, 0, 12}};
+  for (int u = 1; u <= 2; ++u) {
+    name(img, "air_units", u, units[u - 1].name);
+    set(img, "air_units", "aircraft", u, 1);
+    set(img, "air_units", "base", u, units[u - 1].base);
+    set(img, "air_units", "ready", u, units[u - 1].ready);
+    set(img, "air_units", "damaged", u, units[u - 1].damaged);
+    set(img, "air_units", "nationality", u, units[u - 1].nationality);
+  }
   return img;
 }
 
