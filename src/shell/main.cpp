@@ -10,10 +10,12 @@
 #include "cli/cli.h"
 #include "console/console.h"
 #include "console/terminal.h"
+#include "console/terminfo_colours.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
   morlit::cli::EditorRequest request;
+  morlit::setTerminalColoursLoader(morlit::loadTerminfoColours);
   if (argc > 1) {
     const auto status = morlit::cli::run(argc, argv, {std::cout, std::cerr}, request);
     if (status) return *status;

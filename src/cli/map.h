@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "cli/command.h"
+
+// `morlit map`: a picture of a map file, as SVG, as PNG, or in the terminal.
+namespace morlit::cli {
+
+struct MapOptions {
+  std::string map;
+  std::string scenario;   // its bases and task forces as markers; empty: none
+  std::string palette;    // "code,#rrggbb" lines; empty: the default palette
+  std::string output;     // OUT.svg or OUT.png
+  bool terminal = false;  // draw on standard output instead
+};
+
+int runMap(const MapOptions& opt, Streams io);
+
+}  // namespace morlit::cli

@@ -1,0 +1,12 @@
+#include "cli/terminal_colours.h"
+
+namespace morlit {
+
+namespace {
+TerminalColoursLoader gLoader = nullptr;
+}
+
+void setTerminalColoursLoader(TerminalColoursLoader loader) { gLoader = loader; }
+TerminalColoursLoader terminalColoursLoader() { return gLoader; }
+
+}  // namespace morlit

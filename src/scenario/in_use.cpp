@@ -1,0 +1,40 @@
+#include "scenario/in_use.h"
+
+namespace morlit::inuse {
+
+namespace {
+const schema::RegionSpec& ships() { return *schema::findRegion("ships"); }
+}  // namespace
+
+bool named(const Image& img, const schema::RegionSpec& region, int record) {
+  const schema::FieldSpec* name = region.nameField();
+  return name != nullptr && !img.name(*name, record).empty();
+}
+
+std::vector<bool> taskForces(const Image& img) {
+  constexpr auto& kShipTaskForce = schema::field("ships", "task_force");
+  constexpr auto& kShips = schema::field("task_forces", "ships");
+  std::vector<bool> used(layout::kTaskForceCount + 1, false);
+  for (int s = 1; s <= layout::kShipCount; ++s) {
+    if (!named(img, ships(), s)) continue;
+    const int t = img.value(kShipTaskForce, s) - kTaskForceByteBase;
+    if (t >= 1 && t <= layout::kTaskForceCount) used[t] = true;
+  }
+  for (int t = 1; t <= layout::kTaskForceCount; ++t)
+    if (img.value(kShips, t) > 0) used[t] = true;
+  return used;
+}
+
+Side taskForceSide(int tf) {
+  if (tf >= 1 && tf <= 49) return Side::kAxis;
+  if (tf >= 51 && tf <= 99) return Side::kAllied;
+  return Side::kNone;
+}
+
+Side nationalitySide(int nationality) {
+  if (nationality >= 1 && nationality <= 2) return Side::kAxis;
+  if (nationality >= 3 && nationality <= codes::kLastNationality) return Side::kAllied;
+  return Side::kNone;
+}
+
+}  // namespace morlit::inuse
