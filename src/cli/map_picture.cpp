@@ -47,13 +47,14 @@ Rgb hsl(double h, double s, double l) {
 }
 
 // The codes a map is likely to use, each its own colour: sea 0..9, coast
-// 10..19, land 20..29, built-up 50..55.
+// 10..19, land 20..29 (the peaks of 25 a pale stone, never a marker's red),
+// built-up 50..55.
 constexpr std::uint32_t kSea[] = {0x0b2a5b, 0x2563a8, 0x3fa7b5, 0x1d4f8c, 0x2f6fb0,
                                   0x4a86c5, 0x6aa0d4, 0x88b8e0, 0xa6cdea, 0xc2def2};
 constexpr std::uint32_t kCoast[] = {0xe8d9a0, 0x4f7a3a, 0x8c7f70, 0xd8c27a, 0xc9b17a,
                                     0xb9a57a, 0x7fa35a, 0x9bb56a, 0xa8a070, 0x6e8c5a};
 constexpr std::uint32_t kLand[] = {0x9cc96b, 0x2f7d32, 0x6b7f3a, 0xa0865a, 0x7a5c3e,
-                                   0xb03a2e, 0x8fbf5f, 0x5f9a4a, 0xc0a070, 0x909090};
+                                   0xd9d2c3, 0x8fbf5f, 0x5f9a4a, 0xc0a070, 0x909090};
 constexpr std::uint32_t kBuilt[] = {0x404040, 0xc8c8c8, 0x805080, 0xa05050, 0x5080a0, 0xe0e040};
 
 }  // namespace
