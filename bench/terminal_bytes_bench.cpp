@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,7 +110,11 @@ class ReportingKeyboard : public Keyboard {
   MainUnit unit(Hardware{screen, keyboard});
   unit.blank.assign(53, ' ');
   unit.scenario.open(path);
-  runShipEditor(unit);
+  try {
+    runShipEditor(unit);
+  } catch (const TerminalSignal&) {
+    // How the parent ends every run.
+  }
   terminal->finish();
   _exit(0);
 }
@@ -174,9 +179,20 @@ struct StepFigures {
   double floor = 0;
 };
 
-// "n" kSteps times, with the frame of the first record before them and "q"
-// after.
-StepFigures measureSteps(const std::string& path, const char* term) {
+// A way through the ship editor: the keys that lead to the first frame
+// measured from, and the key that makes each next one.
+struct Walk {
+  const char* name;
+  std::string_view lead;
+  char step;
+};
+constexpr Walk kWalks[] = {
+    {"ShipRecordStep", "", 'n'},
+    // A list page shows many colours on every row.
+    {"ShipListPage", "v", 'x'},
+};
+
+StepFigures measureSteps(const std::string& path, const char* term, const Walk& walk) {
   int floorPipe[2];
   if (pipe(floorPipe) != 0) throw std::runtime_error("cannot make a pipe");
   winsize ws{};
@@ -208,16 +224,20 @@ StepFigures measureSteps(const std::string& path, const char* term) {
     }
   };
 
-  StepFigures f;
+  auto type = [&](char key) {
+    if (write(master, &key, 1) != 1) throw std::runtime_error("cannot type");
+    const long floor = nextFloor();
+    pty.settle(pid);
+    return floor;
+  };
   nextFloor();
-  const std::size_t start = pty.settle(pid);
-  std::size_t end = start;
-  for (int step = 1; step <= kSteps; ++step) {
-    if (write(master, "n", 1) != 1) throw std::runtime_error("cannot type");
-    f.floor += static_cast<double>(nextFloor());
-    end = pty.settle(pid);
-  }
-  if (write(master, "q", 1) != 1) throw std::runtime_error("cannot type");
+  pty.settle(pid);
+  for (char key : walk.lead) type(key);
+  StepFigures f;
+  const std::size_t start = pty.received().size();
+  for (int step = 1; step <= kSteps; ++step) f.floor += static_cast<double>(type(walk.step));
+  const std::size_t end = pty.received().size();
+  kill(pid, SIGTERM);
   // The pty hangs up once no one but the master holds it.
   close(slave);
   while (pty.pump(100)) {
@@ -238,10 +258,10 @@ StepFigures measureSteps(const std::string& path, const char* term) {
   return f;
 }
 
-void BM_ShipRecordStepOverPty(benchmark::State& state, const char* term) {
+void BM_TerminalBytes(benchmark::State& state, const char* term, const Walk& walk) {
   auto path = writeRandomScenario();
   StepFigures f;
-  for (auto _ : state) f = measureSteps(path.string(), term);
+  for (auto _ : state) f = measureSteps(path.string(), term, walk);
   state.counters["bytes_per_step"] = f.bytes;
   state.counters["floor_per_step"] = f.floor;
   state.counters["bytes_over_floor"] = f.bytes / f.floor;
@@ -250,11 +270,13 @@ void BM_ShipRecordStepOverPty(benchmark::State& state, const char* term) {
 // xterm first, as slow links mostly see it; the rest differ in what they
 // can clear and how they name colours.
 const bool registered = [] {
-  for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux"}) {
-    benchmark::RegisterBenchmark(("BM_ShipRecordStepOverPty/" + std::string(term)).c_str(),
-                                 BM_ShipRecordStepOverPty, term)
-        ->Iterations(3)
-        ->Unit(benchmark::kMillisecond);
+  for (const Walk& walk : kWalks) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux"}) {
+      const std::string name = std::string("BM_") + walk.name + "OverPty/" + term;
+      benchmark::RegisterBenchmark(name.c_str(), BM_TerminalBytes, term, walk)
+          ->Iterations(3)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   return true;
 }();
