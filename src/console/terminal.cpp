@@ -324,6 +324,17 @@ struct Terminal::Impl {
     pair = pairFor(tf, tb);
   }
 
+  // What curses fills the cells it clears with: light grey on black, as
+  // the PC clears its screen, whatever the terminal's own background.
+  void blankBackground() {
+    attr_t look;
+    short pair;
+    cellLook(0x07, look, pair);
+    cchar_t blank;
+    setcchar(&blank, L" ", look, pair, nullptr);
+    wbkgrnd(stdscr, &blank);
+  }
+
   void showNotice() {
     tooSmall = true;
     const int rows = getmaxy(stdscr);
@@ -489,8 +500,13 @@ std::unique_ptr<Terminal> Terminal::start(const Screen& screen, std::string& err
   if (has_colors() && start_color() == OK) {
     impl->colour = true;
     impl->sixteenColours = COLORS >= 16;
+    // Pair 0 becomes the terminal's own colours, so that curses going back
+    // to "normal" after each update sends no colours of its own. No cell and
+    // no blank is drawn in pair 0, so those colours never show.
+    use_default_colors();
   }
   for (auto& row : impl->pairs) row.fill(-1);
+  impl->blankBackground();
 
   const char* codeset = nl_langinfo(CODESET);
   impl->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
