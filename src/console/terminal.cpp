@@ -260,7 +260,8 @@ struct Terminal::Impl {
   std::array<wchar_t, 256> glyphs{};
   bool utf8 = false;
 
-  int cursorShown = -1;  // unknown at first
+  int cursorShown = -1;       // unknown at first
+  bool cursorHidden = false;  // shown is all some terminals can do
   bool tooSmall = false;
   bool repaint = false;  // the terminal's contents are unknown (after a resize)
 
@@ -286,7 +287,7 @@ struct Terminal::Impl {
   void showCursor(bool visible) {
     if (cursorShown == static_cast<int>(visible)) return;
     cursorShown = visible;
-    curs_set(visible ? 1 : 0);  // some terminals cannot; the cursor then stays
+    cursorHidden = curs_set(visible ? 1 : 0) != ERR && !visible;
   }
 
   short pairFor(int fg, int bg) {
@@ -367,6 +368,9 @@ struct Terminal::Impl {
       clearok(stdscr, TRUE);
       repaint = false;
     }
+    // A hidden cursor stays where the drawing ends: parking it would cost
+    // bytes on every update and show nothing.
+    leaveok(stdscr, cursorHidden ? TRUE : FALSE);
     wrefresh(stdscr);
   }
 
@@ -395,8 +399,11 @@ struct Terminal::Impl {
     if (cursor.visible) {
       wmove(stdscr, std::clamp(cursor.row, 0, kRows - 1), std::clamp(cursor.col, 0, kCols - 1));
     }
-    showCursor(cursor.visible);
+    // Hidden before the drawing and shown after it, so that it never shows
+    // anywhere but where it is parked.
+    if (!cursor.visible) showCursor(false);
     update();
+    if (cursor.visible) showCursor(true);
   }
 
   // The next key the program can use, without waiting. Keys without a PC
