@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -155,9 +156,13 @@ class PtyReader {
   // All the child wrote so far, once it sits waiting for a key: a marker
   // written on the slave side comes after the child's bytes.
   std::size_t settle(pid_t pid) {
+    // A kernel that hides where processes sleep would leave us waiting.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!waitingForKey(pid)) {
       if (waitpid(pid, nullptr, WNOHANG) == pid)
         throw std::runtime_error("the editor ended early: " + out_);
+      if (std::chrono::steady_clock::now() > deadline)
+        throw std::runtime_error("the editor never sat waiting for a key in poll()");
       pump(1);
     }
     if (write(slave_, kMarker.data(), kMarker.size()) != static_cast<ssize_t>(kMarker.size()))
@@ -261,7 +266,15 @@ StepFigures measureSteps(const std::string& path, const char* term, const Walk& 
 void BM_TerminalBytes(benchmark::State& state, const char* term, const Walk& walk) {
   auto path = writeRandomScenario();
   StepFigures f;
-  for (auto _ : state) f = measureSteps(path.string(), term, walk);
+  for (auto _ : state) {
+    try {
+      f = measureSteps(path.string(), term, walk);
+    } catch (const std::exception& e) {
+      // A child left behind gets the pty's hang-up when this process ends.
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
   state.counters["bytes_per_step"] = f.bytes;
   state.counters["floor_per_step"] = f.floor;
   state.counters["bytes_over_floor"] = f.bytes / f.floor;
