@@ -260,7 +260,8 @@ struct Terminal::Impl {
   std::array<wchar_t, 256> glyphs{};
   bool utf8 = false;
 
-  int cursorShown = -1;  // unknown at first
+  int cursorShown = -1;       // unknown at first
+  bool cursorHidden = false;  // shown is all some terminals can do
   bool tooSmall = false;
   bool repaint = false;  // the terminal's contents are unknown (after a resize)
 
@@ -286,7 +287,7 @@ struct Terminal::Impl {
   void showCursor(bool visible) {
     if (cursorShown == static_cast<int>(visible)) return;
     cursorShown = visible;
-    curs_set(visible ? 1 : 0);  // some terminals cannot; the cursor then stays
+    cursorHidden = curs_set(visible ? 1 : 0) != ERR && !visible;
   }
 
   short pairFor(int fg, int bg) {
@@ -324,6 +325,17 @@ struct Terminal::Impl {
     pair = pairFor(tf, tb);
   }
 
+  // What curses fills the cells it clears with: light grey on black, as
+  // the PC clears its screen, whatever the terminal's own background.
+  void blankBackground() {
+    attr_t look;
+    short pair;
+    cellLook(0x07, look, pair);
+    cchar_t blank;
+    setcchar(&blank, L" ", look, pair, nullptr);
+    wbkgrnd(stdscr, &blank);
+  }
+
   void showNotice() {
     tooSmall = true;
     const int rows = getmaxy(stdscr);
@@ -356,6 +368,9 @@ struct Terminal::Impl {
       clearok(stdscr, TRUE);
       repaint = false;
     }
+    // A hidden cursor stays where the drawing ends: parking it would cost
+    // bytes on every update and show nothing.
+    leaveok(stdscr, cursorHidden ? TRUE : FALSE);
     wrefresh(stdscr);
   }
 
@@ -384,8 +399,11 @@ struct Terminal::Impl {
     if (cursor.visible) {
       wmove(stdscr, std::clamp(cursor.row, 0, kRows - 1), std::clamp(cursor.col, 0, kCols - 1));
     }
-    showCursor(cursor.visible);
+    // Hidden before the drawing and shown after it, so that it never shows
+    // anywhere but where it is parked.
+    if (!cursor.visible) showCursor(false);
     update();
+    if (cursor.visible) showCursor(true);
   }
 
   // The next key the program can use, without waiting. Keys without a PC
@@ -489,8 +507,13 @@ std::unique_ptr<Terminal> Terminal::start(const Screen& screen, std::string& err
   if (has_colors() && start_color() == OK) {
     impl->colour = true;
     impl->sixteenColours = COLORS >= 16;
+    // Pair 0 becomes the terminal's own colours, so that curses going back
+    // to "normal" after each update sends no colours of its own. No cell and
+    // no blank is drawn in pair 0, so those colours never show.
+    use_default_colors();
   }
   for (auto& row : impl->pairs) row.fill(-1);
+  impl->blankBackground();
 
   const char* codeset = nl_langinfo(CODESET);
   impl->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;

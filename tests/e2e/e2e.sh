@@ -302,6 +302,9 @@ resize)
   tm resize-window -t "$PANE" -x 70 -y 20
   wait_row 0 "MORLIT needs a terminal of at least 80x25; this one is 70x20."
   expect_row 3 ""
+  # In the PC's light grey on black, not the terminal's own colours.
+  expect_colour 0 0 "7 0 0"
+  expect_colour 0 6 "7 0 0"
   # Keys typed meanwhile are dropped, not entered.
   text x
   tm resize-window -t "$PANE" -x 40 -y 10
