@@ -29,6 +29,7 @@
 #include "console/cp437.h"
 #include "console/terminal.h"
 #include "scenario/layout.h"
+#include "editors/editors.h"
 #include "shell/main_unit.h"
 
 namespace morlit {
@@ -112,7 +113,7 @@ class ReportingKeyboard : public Keyboard {
   unit.blank.assign(53, ' ');
   unit.scenario.open(path);
   try {
-    runShipEditor(unit);
+    editShip(unit);
   } catch (const TerminalSignal&) {
     // How the parent ends every run.
   }
