@@ -82,15 +82,9 @@ void FileHandle::writeAt(std::uint32_t offset, const std::uint8_t* buf, std::siz
     result_ = fileresult::kNotOpenForWriting;
     return;
   }
-  // A write never makes the file longer: a file too short for an offset is
-  // not the file the editor thinks it is, and growing it would add bytes of
-  // our own making to someone's file.
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 ||
-      static_cast<std::uint64_t>(offset) + n > static_cast<std::uint64_t>(st.st_size)) {
-    result_ = fileresult::kShortWrite;
-    return;
-  }
+  // A write past the end lands at its offset; the system fills the gap
+  // with zero bytes, which read as the 0 and empty names a short file
+  // already showed there.
   ssize_t r;
   do {
     r = ::pwrite(fd_, buf, n, static_cast<off_t>(offset));

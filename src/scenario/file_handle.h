@@ -25,8 +25,9 @@ inline constexpr int kMaxNameRead = 80;
 // One program unit's single handle on a data file: absolute-offset reads and
 // writes of byte, word and name fields. Failures never stop the program; they
 // leave a result code, a failed read yields 0 or the text read so far, and a
-// failed write changes nothing. No write ever changes the file's length: one
-// that would reach past the end writes nothing.
+// failed write changes nothing. A write inside the file never changes its
+// length; one past the end lands at its offset, the gap reading as zeros, and
+// the file grows only as far as the bytes written.
 class FileHandle {
  public:
   FileHandle() = default;

@@ -221,11 +221,15 @@ constexpr const RegionSpec* findRegion(std::string_view key) {
 // A field by its keys, for the editors' tables: an unknown key does not
 // compile.
 consteval const FieldSpec& field(std::string_view region, std::string_view key) {
-  const RegionSpec* r = findRegion(region);
-  if (r == nullptr) throw std::logic_error("no such region");
-  const FieldSpec* f = r->find(key);
-  if (f == nullptr) throw std::logic_error("no such field");
-  return *f;
+  // Compares keys only, no pointers: GCC's sanitizers reject a pointer
+  // comparison in a constant expression.
+  for (const RegionSpec& r : kRegions) {
+    if (r.key != region) continue;
+    for (const FieldSpec& f : r.fields)
+      if (f.key == key) return f;
+    throw std::logic_error("no such field");
+  }
+  throw std::logic_error("no such region");
 }
 
 }  // namespace morlit::schema
