@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    const int keep = morlit::runShell(morlit::Hardware{screen, *terminal});
+    const int keep = morlit::runShell(morlit::Hardware{screen, *terminal}, request.scenario);
     terminal->finish(keep);
     return 0;
   } catch (const morlit::BreakRequested&) {

@@ -296,6 +296,29 @@ date_edit)
   [ "$diffs" = "39158 7 17" ] || fail "bytes changed: $diffs"
   ;;
 
+open_from_command_line)
+  # Straight to the main menu; "j" still leads to the file prompt.
+  make_scenario
+  start -- "$MORLIT" SCEN.DAT
+  wait_row 0 "Varnock Editor"
+  expect_row 13 "(q)  Quit"
+  expect_colour 0 0 "15 0 0"
+  expect_row 21 ""
+  text h
+  wait_row 0 "Varnock Date Editor:"
+  expect_row 3 "(a)  Day:                7"
+  text q
+  wait_row 0 "Varnock Editor"
+  text j
+  wait_file_prompt
+  text q
+  keys Enter
+  expect_status 0
+  expect_restored
+  [ -s "$WORK/stderr" ] && fail "error output"
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" || fail "the scenario changed"
+  ;;
+
 resize)
   start -- "$MORLIT"
   wait_file_prompt
@@ -491,7 +514,7 @@ command_line)
   case $out in Usage:*) ;; *) fail "--help printed: $out" ;; esac
   out=$("$MORLIT" --version </dev/null 2>&1) || fail "--version failed"
   [ "$out" = "morlit $ARG" ] || fail "--version printed: $out"
-  for args in "--bogus" "scenario.dat"; do
+  for args in "--bogus" "a.dat b.dat"; do
     # shellcheck disable=SC2086
     "$MORLIT" $args </dev/null >"$WORK/out" 2>"$WORK/err"
     rc=$?
@@ -499,6 +522,13 @@ command_line)
     [ -s "$WORK/out" ] && fail "'$args' wrote to standard output"
     grep -q '^Usage:' "$WORK/err" || fail "'$args' printed no usage"
   done
+  # A scenario that fails the file check: one line, before any terminal check.
+  (cd "$WORK" && "$MORLIT" scenario.dat </dev/null >out 2>err)
+  rc=$?
+  [ $rc = 1 ] || fail "'scenario.dat' gave status $rc"
+  [ -s "$WORK/out" ] && fail "'scenario.dat' wrote to standard output"
+  [ "$(cat "$WORK/err")" = "morlit: scenario.dat: no such ordinary file" ] ||
+    fail "'scenario.dat' printed: $(cat "$WORK/err")"
   err=$("$MORLIT" </dev/null 2>&1)
   rc=$?
   [ $rc = 1 ] || fail "without a terminal: status $rc"
