@@ -63,7 +63,11 @@ ScratchFile::ScratchFile(std::vector<std::uint8_t> bytes, std::string name) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "morlit-test-XXXXXX").string();
   dir_ = ::mkdtemp(tmpl.data());
   path_ = (dir_ / name).string();
-  std::ofstream(path_, std::ios::binary)
+  write(path_, bytes);
+}
+
+void ScratchFile::write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
 }
@@ -74,9 +78,19 @@ ScratchFile::~ScratchFile() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-std::vector<std::uint8_t> ScratchFile::bytes() const {
-  std::ifstream in(path_, std::ios::binary);
+std::vector<std::uint8_t> ScratchFile::bytes() const { return fileBytes(path_); }
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void ScratchFile::poke(std::uint32_t offset, std::vector<std::uint8_t> bytes) {

@@ -98,6 +98,8 @@ class ScratchFile {
   const std::string& path() const { return path_; }
   std::filesystem::path dir() const { return dir_; }
   std::vector<std::uint8_t> bytes() const;
+  // Writes `bytes` as a file of its own at `path`.
+  static void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
   void poke(std::uint32_t offset, std::vector<std::uint8_t> bytes);
   void pokeText(std::uint32_t offset, std::string_view text) {
     poke(offset, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -137,6 +139,11 @@ std::vector<std::uint8_t> emptyScenario();
 // A scenario whose bytes all differ from their neighbours and none is 0, so
 // a read or a write at a wrong offset shows.
 std::vector<std::uint8_t> distinctScenario();
+
+// A file's bytes, empty when it cannot be read.
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
+// The names in a folder, sorted: what a command left there.
+std::vector<std::string> folderNames(const std::filesystem::path& dir);
 
 // How many files this process has open: a module must close its handle.
 int openFileCount();
