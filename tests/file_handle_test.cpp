@@ -120,13 +120,16 @@ TEST(FileHandle, OnlyRegularFilesOpen) {
 }
 
 TEST(FileHandle, ReadOnlyFileIsNotOpenedAndNothingIsWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   ScratchFile f(std::vector<std::uint8_t>(4, 1));
+  test::giveToUnprivileged(f);
   ::chmod(f.path().c_str(), 0444);
-  FileHandle h;
-  h.open(f.path());
-  EXPECT_FALSE(h.isOpen());
-  h.writeByte(0, 5);
+  test::asUnprivileged([&] {
+    FileHandle h;
+    h.open(f.path());
+    EXPECT_FALSE(h.isOpen());
+    EXPECT_EQ(h.result(), EACCES);
+    h.writeByte(0, 5);
+  });
   EXPECT_EQ(f.bytes(), std::vector<std::uint8_t>(4, 1));
 }
 

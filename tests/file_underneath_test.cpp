@@ -124,17 +124,19 @@ TEST(FilesUnderneath, TruncatedFileShowsZerosAndEmptyNames) {
 }
 
 TEST(FilesUnderneath, ReadOnlyFileGetsNothingWrittenOnceReopened) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   std::vector<std::uint8_t> bytes(layout::kScenarioSize, 0x41);
   test::ScratchFile scenario(bytes, "S.DAT");
+  test::giveToUnprivileged(scenario);
   // Made read-only in the ship editor, which closes the file on "q"; the
   // menu then cannot open it again, and the date editor writes nothing.
   ChangingKeyboard kb(static_cast<int>(scenario.path().size()) + 3,
                       [&] { ::chmod(scenario.path().c_str(), 0444); });
   kb.line(scenario.path()).type("b").type("q").type("h").type("a").line("9").type("q").type("q");
-  Screen screen;
-  Hardware hw{screen, kb};
-  EXPECT_EQ(runShell(hw), 1);
+  test::asUnprivileged([&] {
+    Screen screen;
+    Hardware hw{screen, kb};
+    EXPECT_EQ(runShell(hw), 1);
+  });
   EXPECT_EQ(scenario.bytes(), bytes);
 }
 

@@ -1,7 +1,12 @@
 #include "support.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "scenario/layout.h"
@@ -127,6 +132,40 @@ std::vector<std::uint8_t> distinctScenario() {
   auto b = emptyScenario();
   for (std::size_t o = 0; o < b.size(); ++o) b[o] = static_cast<std::uint8_t>(0x80 + o % 97);
   return b;
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}  // namespace
+
+void asUnprivileged(const std::function<void()>& body) {
+  if (::geteuid() != 0) {
+    body();
+    return;
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      std::fputs("cannot become nobody\n", stderr);
+      std::_Exit(2);
+    }
+    body();
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged child failed (its report is above)";
+}
+
+void giveToUnprivileged(const ScratchFile& file) {
+  ::chmod(file.dir().c_str(), 0755);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(file.path().c_str(), kNobody, kNobody), 0);
+  }
 }
 
 int openFileCount() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,6 +145,16 @@ std::vector<std::uint8_t> distinctScenario();
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
 // The names in a folder, sorted: what a command left there.
 std::vector<std::string> folderNames(const std::filesystem::path& dir);
+
+// Runs `body` where permissions hold: as root (as CI runs), in a child
+// process that has become the unprivileged user nobody; as anyone else,
+// directly. The child's failures fail the test. Whatever the child must reach
+// has to be given to that user first (giveToUnprivileged).
+void asUnprivileged(const std::function<void()>& body);
+// Lets every user into the file's scratch folder, and makes the file the
+// unprivileged user's own when this process is root; its permissions then
+// bind that user as they bind anyone else.
+void giveToUnprivileged(const ScratchFile& file);
 
 // How many files this process has open: a module must close its handle.
 int openFileCount();

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include "scenario/backup.h"
 
 namespace morlit {
 
@@ -42,6 +45,7 @@ void FileHandle::open(const std::string& path) {
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
+  path_ = path;
 }
 
 void FileHandle::close() {
@@ -82,6 +86,7 @@ void FileHandle::writeAt(std::uint32_t offset, const std::uint8_t* buf, std::siz
     result_ = fileresult::kNotOpenForWriting;
     return;
   }
+  backUpBefore(offset, buf, n);
   // A write past the end lands at its offset; the system fills the gap
   // with zero bytes, which read as the 0 and empty names a short file
   // already showed there.
@@ -93,6 +98,23 @@ void FileHandle::writeAt(std::uint32_t offset, const std::uint8_t* buf, std::siz
     result_ = errorCode(errno);
   else if (static_cast<std::size_t>(r) < n)
     result_ = fileresult::kShortWrite;
+}
+
+void FileHandle::backUpBefore(std::uint32_t offset, const std::uint8_t* buf, std::size_t n) {
+  if (!backup::pending(path_)) return;
+  std::vector<std::uint8_t> there(n);
+  const std::uint8_t code = result_;
+  const bool same = readAt(offset, there.data(), n) == n && std::memcmp(there.data(), buf, n) == 0;
+  struct stat st {};
+  std::vector<std::uint8_t> all;
+  if (!same && ::fstat(fd_, &st) == 0) {
+    all.resize(static_cast<std::size_t>(st.st_size));
+    if (readAt(0, all.data(), all.size()) == all.size())
+      backup::beforeChange(path_, all);
+    else
+      backup::missed(path_, std::strerror(result_ == fileresult::kEndOfFile ? EIO : result_));
+  }
+  result_ = code;
 }
 
 std::uint8_t FileHandle::readByte(std::uint32_t offset) {
