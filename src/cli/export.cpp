@@ -1,7 +1,327 @@
-#include "cli/command.h"
+#include "cli/export.h"
+
+#include <csv.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "cli/changes.h"
+#include "cli/files.h"
+#include "scenario/codes.h"
+#include "scenario/name_text.h"
 
 namespace morlit::cli {
 
-void addExport(CLI::App& /*app*/, Streams /*io*/, int& /*status*/) {}
+namespace {
+
+using schema::field;
+using schema::FieldSpec;
+using schema::Kind;
+using schema::RegionSpec;
+
+// The records an export lists: all of them with --all, else those that hold
+// anything. The date is always there.
+std::vector<int> records(const Image& img, const RegionSpec& r, bool all) {
+  std::vector<int> out;
+  for (int n = r.first; n <= r.last; ++n)
+    if (all || !r.numbered || !img.isBlank(r, n)) out.push_back(n);
+  return out;
+}
+
+std::vector<const RegionSpec*> regions(const RegionSpec* only) {
+  if (only != nullptr) return {only};
+  std::vector<const RegionSpec*> out;
+  for (const RegionSpec& r : schema::kRegions) out.push_back(&r);
+  return out;
+}
+
+nlohmann::ordered_json recordJson(const Image& img, const RegionSpec& r, int n) {
+  nlohmann::ordered_json j;
+  if (r.numbered) j["number"] = n;
+  for (const FieldSpec& f : r.fields) {
+    if (f.kind == Kind::kName)
+      j[f.key] = nametext::toUtf8(img.name(f, n));
+    else
+      j[f.key] = img.value(f, n);
+  }
+  return j;
+}
+
+bool compound(const nlohmann::ordered_json& j) { return j.is_array() || j.is_object(); }
+
+// A value on one line when it holds only numbers and texts (a record, a map
+// row, the date), else a member or element a line, indented: diffs of an
+// export stay a line per record.
+void writeJson(std::ostream& out, const nlohmann::ordered_json& j, int depth) {
+  bool nested = false;
+  for (const auto& v : j) nested = nested || compound(v);
+  if (!compound(j) || j.empty() || !nested) {
+    out << j.dump();
+    return;
+  }
+  const std::string indent(static_cast<std::size_t>(2 * (depth + 1)), ' ');
+  out << (j.is_object() ? '{' : '[') << '\n';
+  std::size_t i = 0;
+  for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+    out << indent;
+    if (j.is_object()) out << nlohmann::json(it.key()).dump() << ": ";
+    writeJson(out, *it, depth + 1);
+    out << (i + 1 < j.size() ? ",\n" : "\n");
+  }
+  out << std::string(static_cast<std::size_t>(2 * depth), ' ') << (j.is_object() ? '}' : ']');
+}
+
+// --- CSV ------------------------------------------------------------------
+
+// A field as RFC 4180 has it: quoted only when it holds a comma, a quote, CR
+// or LF.
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted(csv_write(nullptr, 0, text.data(), text.size()), '\0');
+  csv_write(quoted.data(), quoted.size(), text.data(), text.size());
+  return quoted;
+}
+
+std::string csvTable(const Image& img, const RegionSpec& r, bool all) {
+  std::string out;
+  auto row = [&out](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csvField(cells[i]);
+    out += "\r\n";
+  };
+  std::vector<std::string> header;
+  if (r.numbered) header.emplace_back("number");
+  for (const FieldSpec& f : r.fields) header.emplace_back(f.key);
+  row(header);
+  for (int n : records(img, r, all)) {
+    std::vector<std::string> cells;
+    if (r.numbered) cells.push_back(std::to_string(n));
+    for (const FieldSpec& f : r.fields)
+      cells.push_back(f.kind == Kind::kName ? nametext::toUtf8(img.name(f, n))
+                                            : std::to_string(img.value(f, n)));
+    row(cells);
+  }
+  return out;
+}
+
+// The map's rows, Y = 0 first, each as its codes joined by `separator`.
+std::string mapRows(const Image& map, std::string_view before, char separator,
+                    std::string_view after, bool numbered) {
+  std::string out;
+  for (int y = 0; y < layout::kMapHeight; ++y) {
+    out += before;
+    if (numbered) out += "y " + std::to_string(y) + ": ";
+    for (int x = 0; x < layout::kMapWidth; ++x) {
+      if (x > 0) out += separator;
+      out += std::to_string(map.value(schema::kMapTerrain, y * layout::kMapWidth + x));
+    }
+    out += after;
+  }
+  return out;
+}
+
+// --- Text -----------------------------------------------------------------
+
+std::string trimmed(std::string_view s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// Record n's name in region `key`, quoted; nothing when n is out of range or
+// the name is empty.
+std::string nameOf(const Image& img, std::string_view key, int n) {
+  const RegionSpec& r = *schema::findRegion(key);
+  if (n < r.first || n > r.last || img.name(*r.nameField(), n).empty()) return {};
+  return quotedName(img.name(*r.nameField(), n));
+}
+
+// What a field's value means, beside the value: its code text, or the name
+// of the record it points to.
+std::string note(const Image& img, const FieldSpec& f, int n) {
+  const int v = img.value(f, n);
+  if (f.codeText != nullptr) return trimmed(f.codeText(v));
+  if (&f == &field("ship_classes", "weapon_1") || &f == &field("ship_classes", "weapon_2") ||
+      &f == &field("ship_classes", "weapon_3") || &f == &field("ship_classes", "weapon_4"))
+    return nameOf(img, "weapons", v);
+  if (&f == &field("ships", "class")) return nameOf(img, "ship_classes", v);
+  if (&f == &field("ships", "task_force")) {
+    const int shown = codes::taskForceShown(v);
+    const std::string text = trimmed(codes::taskForceText(v));
+    return shown > 0 && shown <= 100 ? text + ' ' + std::to_string(shown) : text;
+  }
+  if (&f == &field("ships", "available")) {
+    if (v == codes::kSunk) return "Sunk";
+    return std::to_string(codes::availableMonth(v)) + '/' + std::string(codes::availableYear(v));
+  }
+  if (&f == &field("task_forces", "home_base") || &f == &field("task_forces", "target_base"))
+    return nameOf(img, "bases", v);
+  if (&f == &field("task_forces", "flagship")) return nameOf(img, "ships", v);
+  if (&f == &field("air_units", "aircraft")) return nameOf(img, "aircraft", v);
+  if (&f == &field("air_units", "base")) {
+    if (v == 0) return "none";
+    // 101..149 are the carriers, ships 1..49.
+    const bool ship = v > 100;
+    const int b = ship ? v - 100 : v;
+    if (b >= 1 && b <= layout::kBaseCount) {
+      const std::string name = nameOf(img, ship ? "ships" : "bases", b);
+      return (ship ? "ship " : "base ") + std::to_string(b) + (name.empty() ? "" : ' ' + name);
+    }
+  }
+  return {};
+}
+
+std::string textBlock(const Image& img, const RegionSpec& r, int n) {
+  std::string out(r.key);
+  if (r.numbered) out += ' ' + std::to_string(n);
+  if (r.key == "task_forces") out += " (" + trimmed(codes::taskForceSide(n)) + ')';
+  if (const FieldSpec* nf = r.nameField(); nf != nullptr && !img.name(*nf, n).empty())
+    out += ' ' + quotedName(img.name(*nf, n));
+  out += '\n';
+  for (const FieldSpec& f : r.fields) {
+    out += "  " + std::string(f.key) + ": ";
+    if (f.kind == Kind::kName) {
+      out += quotedName(img.name(f, n)) + '\n';
+      continue;
+    }
+    out += std::to_string(img.value(f, n));
+    const std::string meaning = note(img, f, n);
+    if (!meaning.empty()) out += meaning.front() == '"' ? ' ' + meaning : " (" + meaning + ')';
+    out += '\n';
+  }
+  return out;
+}
+
+std::string exportText(const Image& img, const Image* map, const RegionSpec* only, bool all) {
+  std::string out;
+  for (const RegionSpec* r : regions(only))
+    for (int n : records(img, *r, all)) out += (out.empty() ? "" : "\n") + textBlock(img, *r, n);
+  if (map != nullptr && only == nullptr) out += "\nmap\n" + mapRows(*map, "  ", ' ', "\n", true);
+  return out;
+}
+
+// --- The command ------------------------------------------------------------
+
+// A file shorter than the layout reads as 0 past its end; one longer holds
+// bytes no export shows.
+void warnLength(Streams io, const std::string& path, const Image& img, std::uint32_t size) {
+  const std::size_t n = img.bytes.size();
+  const std::string full = std::to_string(size);
+  if (n < size)
+    warn(io, path, "length " + std::to_string(n) + " is below " + full + "; the rest reads as 0");
+  else if (n > size)
+    warn(io, path,
+         "length " + std::to_string(n) + " is above " + full + "; the bytes past " + full +
+             " are not exported");
+}
+
+int emit(Streams io, const std::string& output, const std::string& content) {
+  if (output.empty()) {
+    io.out << content;
+    return kOk;
+  }
+  std::string error;
+  if (writeWhole(output, content, error)) return kOk;
+  complain(io, output, error);
+  return kTrouble;
+}
+
+int exportCsvFolder(const ExportOptions& o, Streams io, const Image& img, const Image* map) {
+  if (o.output.empty()) {
+    complain(io, o.scenario, "CSV of every region needs -o DIR (or --region KEY)");
+    return kTrouble;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.output, ec);
+  if (ec || !std::filesystem::is_directory(o.output)) {
+    complain(io, o.output, ec ? ec.message() : "Not a directory");
+    return kTrouble;
+  }
+  const std::filesystem::path dir(o.output);
+  for (const RegionSpec& r : schema::kRegions)
+    if (int s = emit(io, (dir / (std::string(r.key) + ".csv")).string(), csvTable(img, r, o.all)))
+      return s;
+  if (map != nullptr)
+    return emit(io, (dir / "map.csv").string(), mapRows(*map, "", ',', "\r\n", false));
+  return kOk;
+}
+
+}  // namespace
+
+nlohmann::ordered_json exportJson(const Image& img, const Image* map, const RegionSpec* only,
+                                  bool all) {
+  nlohmann::ordered_json doc;
+  doc["format"] = "morlit-scenario";
+  doc["version"] = 1;
+  for (const RegionSpec* r : regions(only)) {
+    if (!r->numbered) {
+      doc[r->key] = recordJson(img, *r, r->first);
+      continue;
+    }
+    doc[r->key] = nlohmann::ordered_json::array();
+    for (int n : records(img, *r, all)) doc[r->key].push_back(recordJson(img, *r, n));
+  }
+  if (map != nullptr && only == nullptr) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (int y = 0; y < layout::kMapHeight; ++y) {
+      nlohmann::ordered_json row = nlohmann::ordered_json::array();
+      for (int x = 0; x < layout::kMapWidth; ++x)
+        row.push_back(map->value(schema::kMapTerrain, y * layout::kMapWidth + x));
+      rows.push_back(std::move(row));
+    }
+    doc["map"] = {{"width", layout::kMapWidth}, {"height", layout::kMapHeight}, {"rows", rows}};
+  }
+  return doc;
+}
+
+int runExport(const ExportOptions& o, Streams io) {
+  const RegionSpec* only = nullptr;
+  if (!o.region.empty() && (only = schema::findRegion(o.region)) == nullptr) {
+    complain(io, o.region, "no such region");
+    return kTrouble;
+  }
+  Image img, map;
+  if (!loadImage(io, o.scenario, img)) return kTrouble;
+  if (!o.map.empty() && !loadImage(io, o.map, map)) return kTrouble;
+  warnLength(io, o.scenario, img, layout::kScenarioSize);
+  if (!o.map.empty()) warnLength(io, o.map, map, layout::kMapSize);
+  const Image* mapOrNone = o.map.empty() ? nullptr : &map;
+
+  if (o.format == "json") {
+    std::ostringstream out;
+    writeJson(out, exportJson(img, mapOrNone, only, o.all), 0);
+    out << '\n';
+    return emit(io, o.output, out.str());
+  }
+  if (o.format == "text") return emit(io, o.output, exportText(img, mapOrNone, only, o.all));
+  if (o.format == "csv") {
+    if (only != nullptr) return emit(io, o.output, csvTable(img, *only, o.all));
+    return exportCsvFolder(o, io, img, mapOrNone);
+  }
+  complain(io, o.format, "no such format (json, csv or text)");
+  return kTrouble;
+}
+
+void addExport(CLI::App& app, Streams io, int& status) {
+  auto options = std::make_shared<ExportOptions>();
+  std::vector<std::string> keys;
+  for (const RegionSpec& r : schema::kRegions) keys.emplace_back(r.key);
+  CLI::App* cmd = app.add_subcommand("export", "Write a scenario's fields as JSON, CSV or text");
+  cmd->add_option("SCENARIO", options->scenario, "The scenario file")->required();
+  cmd->add_option("--map", options->map, "A map file to export too");
+  cmd->add_option("--format", options->format, "json (the default), csv or text")
+      ->check(CLI::IsMember({"json", "csv", "text"}));
+  cmd->add_option("--region", options->region, "Only this region")->check(CLI::IsMember(keys));
+  cmd->add_flag("--all", options->all, "Blank records too");
+  cmd->add_option(
+      "-o", options->output,
+      "Write to this file (a folder for CSV of every region) instead of standard output");
+  cmd->footer(
+      "Regions: date ship_classes weapons aircraft ships task_forces bases air_units.\n"
+      "Values are as the file stores them; names are their glyphs in UTF-8.");
+  cmd->callback([options, io, &status] { status = runExport(*options, io); });
+}
 
 }  // namespace morlit::cli

@@ -1,0 +1,206 @@
+#include "cli/changes.h"
+
+#include <algorithm>
+#include <array>
+
+#include "scenario/name_text.h"
+
+namespace morlit::cli {
+
+namespace {
+
+// Which field of which record each offset of the layout belongs to, so a
+// differing byte that no field holds is told apart from one a field shows.
+struct Owner {
+  const schema::RegionSpec* region = nullptr;
+  const schema::FieldSpec* field = nullptr;
+  int record = 0;
+};
+
+const std::array<Owner, layout::kScenarioSize>& owners() {
+  static const auto table = [] {
+    std::array<Owner, layout::kScenarioSize> t{};
+    for (const schema::RegionSpec& r : schema::kRegions)
+      for (int n = r.first; n <= r.last; ++n)
+        for (const schema::FieldSpec& f : r.fields)
+          for (std::uint32_t at = f.at(n); at < f.end(n); ++at) t[at] = {&r, &f, n};
+    return t;
+  }();
+  return table;
+}
+
+// The record number a region's record has in the file; the date's one
+// record is stored as record 0 of fields with no stride.
+int recordOf(const schema::RegionSpec& r, int n) { return r.numbered ? n : 0; }
+
+// Whether a differing byte is one a field's value shows. A name shows its
+// text and its terminator; what lies after the terminator in both files is
+// no name's.
+bool shown(const Owner& o, std::uint32_t offset, const Image& older, const Image& newer) {
+  if (o.field == nullptr) return false;
+  if (o.field->kind != schema::Kind::kName) return true;
+  const int rec = recordOf(*o.region, o.record);
+  const std::size_t inSlot = offset - o.field->at(rec);
+  return inSlot <= std::max(older.name(*o.field, rec).size(), newer.name(*o.field, rec).size());
+}
+
+// The unowned and length summaries, shared by both kinds of file: `owned`
+// says whether a differing byte at an offset both files hold is shown by a
+// field or cell change.
+template <typename Owned>
+void appendSummaries(std::vector<Change>& out, const Image& older, const Image& newer,
+                     Owned owned) {
+  const std::size_t common = std::min(older.bytes.size(), newer.bytes.size());
+  Change unowned;
+  unowned.kind = Change::Kind::kUnowned;
+  for (std::size_t i = 0; i < common; ++i) {
+    if (older.bytes[i] == newer.bytes[i] || owned(static_cast<std::uint32_t>(i))) continue;
+    if (unowned.count == 0) unowned.first = static_cast<std::uint32_t>(i);
+    unowned.last = static_cast<std::uint32_t>(i);
+    ++unowned.count;
+  }
+  if (unowned.count > 0) out.push_back(unowned);
+  if (older.bytes.size() != newer.bytes.size()) {
+    Change length;
+    length.kind = Change::Kind::kLength;
+    length.oldValue = static_cast<long long>(older.bytes.size());
+    length.newValue = static_cast<long long>(newer.bytes.size());
+    out.push_back(length);
+  }
+}
+
+}  // namespace
+
+std::vector<Change> scenarioChanges(const Image& older, const Image& newer) {
+  std::vector<Change> out;
+  for (const schema::RegionSpec& r : schema::kRegions) {
+    const schema::FieldSpec* nameField = r.nameField();
+    for (int n = r.first; n <= r.last; ++n) {
+      const int rec = recordOf(r, n);
+      for (const schema::FieldSpec& f : r.fields) {
+        Change c;
+        c.region = &r;
+        c.field = &f;
+        c.number = rec;
+        if (f.kind == schema::Kind::kName) {
+          c.oldName = older.name(f, rec);
+          c.newName = newer.name(f, rec);
+          if (c.oldName == c.newName) continue;
+        } else {
+          c.oldValue = older.value(f, rec);
+          c.newValue = newer.value(f, rec);
+          if (c.oldValue == c.newValue) continue;
+        }
+        if (nameField != nullptr) c.recordName = newer.name(*nameField, rec);
+        out.push_back(std::move(c));
+      }
+    }
+  }
+  const auto& table = owners();
+  appendSummaries(out, older, newer, [&](std::uint32_t i) {
+    return i < table.size() && shown(table[i], i, older, newer);
+  });
+  return out;
+}
+
+std::vector<Change> mapChanges(const Image& older, const Image& newer) {
+  std::vector<Change> out;
+  const schema::FieldSpec& f = schema::kMapTerrain;
+  for (int y = 0; y < layout::kMapHeight; ++y)
+    for (int x = 0; x < layout::kMapWidth; ++x) {
+      const int cell = y * layout::kMapWidth + x;
+      Change c;
+      c.kind = Change::Kind::kCell;
+      c.field = &f;
+      c.x = x;
+      c.y = y;
+      c.oldValue = older.value(f, cell);
+      c.newValue = newer.value(f, cell);
+      if (c.oldValue != c.newValue) out.push_back(std::move(c));
+    }
+  appendSummaries(out, older, newer, [](std::uint32_t i) { return i < layout::kMapSize; });
+  return out;
+}
+
+std::string quotedName(const std::string& bytes) {
+  return nlohmann::json(nametext::toUtf8(bytes)).dump();
+}
+
+std::string changeText(const Change& c) {
+  switch (c.kind) {
+    case Change::Kind::kField: {
+      std::string line(c.region->key);
+      if (c.region->numbered) line += ' ' + std::to_string(c.number);
+      if (!c.recordName.empty()) line += ' ' + quotedName(c.recordName);
+      line += ": ";
+      line += c.field->key;
+      if (c.field->kind == schema::Kind::kName)
+        return line + ' ' + quotedName(c.oldName) + " -> " + quotedName(c.newName);
+      return line + ' ' + std::to_string(c.oldValue) + " -> " + std::to_string(c.newValue);
+    }
+    case Change::Kind::kCell:
+      return "map " + std::to_string(c.x) + ',' + std::to_string(c.y) + ": " +
+             std::to_string(c.oldValue) + " -> " + std::to_string(c.newValue);
+    case Change::Kind::kUnowned:
+      return "unowned: " + std::to_string(c.count) + " bytes differ between offsets " +
+             std::to_string(c.first) + " and " + std::to_string(c.last);
+    case Change::Kind::kLength:
+      return "length: " + std::to_string(c.oldValue) + " -> " + std::to_string(c.newValue);
+  }
+  return {};
+}
+
+nlohmann::ordered_json changeJson(const Change& c) {
+  nlohmann::ordered_json j;
+  switch (c.kind) {
+    case Change::Kind::kField:
+    case Change::Kind::kCell: {
+      const bool cell = c.kind == Change::Kind::kCell;
+      j["region"] = cell ? std::string_view("map") : c.region->key;
+      if (cell)
+        j["number"] = {c.x, c.y};
+      else if (c.region->numbered)
+        j["number"] = c.number;
+      else
+        j["number"] = nullptr;
+      j["field"] = c.field->key;
+      if (c.field->kind == schema::Kind::kName) {
+        j["old"] = nametext::toUtf8(c.oldName);
+        j["new"] = nametext::toUtf8(c.newName);
+      } else {
+        j["old"] = c.oldValue;
+        j["new"] = c.newValue;
+      }
+      break;
+    }
+    case Change::Kind::kUnowned:
+      j["region"] = "unowned";
+      j["count"] = c.count;
+      j["first"] = c.first;
+      j["last"] = c.last;
+      break;
+    case Change::Kind::kLength:
+      j["region"] = "length";
+      j["old"] = c.oldValue;
+      j["new"] = c.newValue;
+      break;
+  }
+  return j;
+}
+
+void writeChangesText(std::ostream& out, const std::vector<Change>& changes) {
+  for (const Change& c : changes) out << changeText(c) << '\n';
+}
+
+void writeChangesJson(std::ostream& out, const std::vector<Change>& changes) {
+  if (changes.empty()) {
+    out << "[]\n";
+    return;
+  }
+  out << "[\n";
+  for (std::size_t i = 0; i < changes.size(); ++i)
+    out << "  " << changeJson(changes[i]).dump() << (i + 1 < changes.size() ? ",\n" : "\n");
+  out << "]\n";
+}
+
+}  // namespace morlit::cli
