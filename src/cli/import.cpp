@@ -28,7 +28,7 @@ namespace {
 using schema::FieldSpec;
 using schema::Kind;
 using schema::RegionSpec;
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 // A value as the input spells it: a whole number, or text that is not one.
 struct Value {
@@ -141,7 +141,10 @@ class Importer {
     return kOk;
   }
 
-  static std::string shown(const Value& v) { return v.isText ? Json(v.text).dump() : v.text; }
+  // A text quoted as JSON quotes it; bytes that are no UTF-8 show as U+FFFD.
+  static std::string shown(const Value& v) {
+    return v.isText ? Json(v.text).dump(-1, ' ', false, Json::error_handler_t::replace) : v.text;
+  }
 
  private:
   void setNumber(const std::string& place, const Target& t, Image& img, const Value& v) {
@@ -330,7 +333,7 @@ void importJson(Importer& im, std::string_view text) {
   Json doc;
   try {
     doc = Json::parse(text.begin(), text.end(), std::ref(dup));
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a parse error, or a number out of range
     // The library's own words, without its exception's name.
     std::string what = e.what();
     if (auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
