@@ -5,13 +5,10 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "cli/changes.h"
@@ -29,6 +26,10 @@ using schema::FieldSpec;
 using schema::Kind;
 using schema::RegionSpec;
 using Json = nlohmann::ordered_json;
+
+// Stands for a number too long for a long long: outside every field's range
+// all the same, and the message shows the number as written.
+constexpr long long kFarOut = 1'000'000'000;
 
 // A value as the input spells it: a whole number, or text that is not one.
 struct Value {
@@ -217,7 +218,7 @@ Value jsonValue(const Json& j) {
   if (j.is_number_integer()) {
     if (j.is_number_unsigned()) {
       const auto u = j.get<std::uint64_t>();
-      v.number = u > 1'000'000'000ULL ? 1'000'000'000LL : static_cast<long long>(u);
+      v.number = u > static_cast<std::uint64_t>(kFarOut) ? kFarOut : static_cast<long long>(u);
     } else {
       v.number = j.get<long long>();
     }
@@ -416,21 +417,15 @@ std::optional<std::vector<CsvRow>> csvRows(Importer& im, std::string_view text) 
   return std::move(st.rows);
 }
 
+// A number cell: an optional minus sign, then digits.
 Value csvValue(const std::string& cell) {
-  Value v{std::nullopt, cell, true};
-  const char* b = cell.data();
-  const char* e = b + cell.size();
-  const bool digits =
-      cell.find_first_not_of("0123456789", cell[0] == '-' ? 1 : 0) == std::string::npos &&
-      cell.size() > (cell[0] == '-' ? 1u : 0u);
-  if (!cell.empty() && digits) {
-    long long n = 0;
-    const auto r = std::from_chars(b, e, n);
-    // Too long for any field: far outside every field's range all the same.
-    v.number = r.ec == std::errc() ? n : (cell[0] == '-' ? -1'000'000'000LL : 1'000'000'000LL);
-    v.isText = false;
-  }
-  return v;
+  const std::size_t sign = !cell.empty() && cell[0] == '-' ? 1 : 0;
+  if (cell.size() == sign || cell.find_first_not_of("0123456789", sign) != std::string::npos)
+    return Value{std::nullopt, cell, true};
+  long long n = 0;
+  if (std::from_chars(cell.data(), cell.data() + cell.size(), n).ec != std::errc())
+    n = sign ? -kFarOut : kFarOut;
+  return Value{n, cell, false};
 }
 
 void importMapCsv(Importer& im, const std::vector<CsvRow>& rows) {
