@@ -19,6 +19,8 @@ CliRun runCli(const std::vector<std::string>& args) {
   run.status = status ? *status : -1;
   run.out = out.str();
   run.err = err.str();
+  run.scenario = editor.scenario;
+  run.noBackup = editor.noBackup;
   return run;
 }
 

@@ -10,6 +10,8 @@ namespace morlit::test {
 struct CliRun {
   int status = -1;  // -1: the command line asked for the editor instead
   std::string out, err;
+  std::string scenario;  // what the editor was asked to open
+  bool noBackup = false;
 };
 
 CliRun runCli(const std::vector<std::string>& args);

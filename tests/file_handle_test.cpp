@@ -120,31 +120,59 @@ TEST(FileHandle, OnlyRegularFilesOpen) {
 }
 
 TEST(FileHandle, ReadOnlyFileIsNotOpenedAndNothingIsWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   ScratchFile f(std::vector<std::uint8_t>(4, 1));
+  test::giveToUnprivileged(f);
   ::chmod(f.path().c_str(), 0444);
-  FileHandle h;
-  h.open(f.path());
-  EXPECT_FALSE(h.isOpen());
-  h.writeByte(0, 5);
+  test::asUnprivileged([&] {
+    FileHandle h;
+    h.open(f.path());
+    EXPECT_FALSE(h.isOpen());
+    EXPECT_EQ(h.result(), EACCES);
+    h.writeByte(0, 5);
+  });
   EXPECT_EQ(f.bytes(), std::vector<std::uint8_t>(4, 1));
 }
 
-TEST(FileHandle, WritesNeverGrowTheFile) {
-  ScratchFile f(std::vector<std::uint8_t>(10, 1));
+TEST(FileHandle, WritesInsideKeepTheLengthAndWritesPastTheEndGrowItToTheirEnd) {
+  using Bytes = std::vector<std::uint8_t>;
+  const Bytes ten(10, 1);
+  auto grown = [&](std::size_t at, Bytes written) {
+    Bytes b = ten;
+    b.resize(at, 0);
+    b.insert(b.end(), written.begin(), written.end());
+    return b;
+  };
+  struct Case {
+    const char* what;
+    void (*write)(FileHandle&);
+    Bytes expected;
+  } cases[] = {
+      {"a name that fits exactly",
+       [](FileHandle& h) { h.writeName(6, "abcd", false); },
+       {1, 1, 1, 1, 1, 1, 'a', 'b', 'c', 'd'}},
+      {"a byte at the end", [](FileHandle& h) { h.writeByte(10, 5); }, grown(10, {5})},
+      {"a word half inside", [](FileHandle& h) { h.writeWord(9, 0x0302); }, grown(9, {2, 3})},
+      {"a name with its terminator across the end",
+       [](FileHandle& h) { h.writeName(8, "ab", true); }, grown(8, {'a', 'b', 0})},
+      {"a byte far past the end: zeros between", [](FileHandle& h) { h.writeByte(40, 7); },
+       grown(40, {7})},
+  };
+  for (const auto& c : cases) {
+    ScratchFile f(ten);
+    FileHandle h;
+    h.open(f.path());
+    c.write(h);
+    EXPECT_EQ(h.result(), fr::kOk) << c.what;
+    h.close();
+    EXPECT_EQ(f.bytes(), c.expected) << c.what;
+  }
+  // What lies past the end still reads as nothing.
+  ScratchFile f(ten);
   FileHandle h;
   h.open(f.path());
-  h.writeByte(10, 5);
-  EXPECT_EQ(h.result(), fr::kShortWrite);
-  h.writeWord(9, 0x0202);  // half inside: nothing at all is written
-  EXPECT_EQ(h.result(), fr::kShortWrite);
-  h.writeName(6, "abcd", true);
-  EXPECT_EQ(h.result(), fr::kShortWrite);
-  h.writeByte(40000, 5);
-  EXPECT_EQ(f.bytes(), std::vector<std::uint8_t>(10, 1));
-  h.writeName(6, "abcd", false);  // fits exactly
-  EXPECT_EQ(h.result(), fr::kOk);
-  EXPECT_EQ(f.bytes().size(), 10u);
+  EXPECT_EQ(h.readByte(10), 0);
+  EXPECT_EQ(h.readName(12), "");
+  EXPECT_EQ(f.bytes(), ten);
 }
 
 TEST(FileHandle, TwoHandlesSeeEachOthersWrites) {

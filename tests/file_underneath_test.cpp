@@ -1,7 +1,8 @@
 // The scenario file or the map file changes underneath an open editor:
 // truncated to nothing or deleted. Nothing may crash, reads show 0 or empty
-// names, nothing is written (no file grows back or comes into being), and
-// "q" still leads back to the menu and to the farewell.
+// names, a deleted file never comes back, an edit of a truncated file grows
+// it only to the end of the field written, and "q" still leads back to the
+// menu and to the farewell.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <functional>
 
 #include "scenario/layout.h"
+#include "scenario/schema.h"
 #include "shell/shell.h"
 #include "support.h"
 
@@ -39,11 +41,19 @@ struct EditorCase {
   const char* menuKey;
   const char* fieldKey;  // a field that takes a number
   bool map;              // the map editor, which asks for its own file
+  std::uint32_t end;     // where the field that key writes ends, in record 1
 };
 
 const EditorCase kEditors[] = {
-    {"a", "k", false}, {"b", "c", false}, {"c", "c", false}, {"d", "g", false}, {"e", "c", false},
-    {"f", "d", false}, {"g", "c", false}, {"h", "a", false}, {"i", "a", true},
+    {"a", "k", false, schema::field("ship_classes", "durability").end(1)},
+    {"b", "c", false, schema::field("ships", "damage").end(1)},
+    {"c", "c", false, schema::field("weapons", "range").end(1)},
+    {"d", "g", false, schema::field("task_forces", "ships").end(1)},
+    {"e", "c", false, schema::field("aircraft", "maneuver").end(1)},
+    {"f", "d", false, schema::field("air_units", "experience").end(1)},
+    {"g", "c", false, schema::field("bases", "capacity").end(1)},
+    {"h", "a", false, schema::field("date", "day").end(1)},
+    {"i", "a", true, schema::kMapTerrain.end(0)},
 };
 
 enum class Change { kTruncate, kDelete };
@@ -80,7 +90,10 @@ void runCase(const EditorCase& e, Change change) {
   EXPECT_EQ(rowText(screen, 0), "Thanks for using MORLIT editor!");
 
   if (change == Change::kTruncate) {
-    EXPECT_EQ(fs::file_size(target), 0u);
+    // The edit lands at its offset, with zeros before it.
+    std::vector<std::uint8_t> expected(e.end, 0);
+    expected.back() = 9;
+    EXPECT_EQ((e.map ? map : scenario).bytes(), expected);
   } else {
     EXPECT_FALSE(fs::exists(target)) << "a deleted file came back";
   }
@@ -111,17 +124,19 @@ TEST(FilesUnderneath, TruncatedFileShowsZerosAndEmptyNames) {
 }
 
 TEST(FilesUnderneath, ReadOnlyFileGetsNothingWrittenOnceReopened) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   std::vector<std::uint8_t> bytes(layout::kScenarioSize, 0x41);
   test::ScratchFile scenario(bytes, "S.DAT");
+  test::giveToUnprivileged(scenario);
   // Made read-only in the ship editor, which closes the file on "q"; the
   // menu then cannot open it again, and the date editor writes nothing.
   ChangingKeyboard kb(static_cast<int>(scenario.path().size()) + 3,
                       [&] { ::chmod(scenario.path().c_str(), 0444); });
   kb.line(scenario.path()).type("b").type("q").type("h").type("a").line("9").type("q").type("q");
-  Screen screen;
-  Hardware hw{screen, kb};
-  EXPECT_EQ(runShell(hw), 1);
+  test::asUnprivileged([&] {
+    Screen screen;
+    Hardware hw{screen, kb};
+    EXPECT_EQ(runShell(hw), 1);
+  });
   EXPECT_EQ(scenario.bytes(), bytes);
 }
 

@@ -209,14 +209,17 @@ TEST(MapEditor, ShortMapFile) {
     EXPECT_EQ(map.bytes().size(), 1000u);
   }
   {
-    // A cell past the end is not written: the file never grows.
-    auto before = map.bytes();
+    // A cell past the end lands at its offset: the file grows to it, with
+    // zeros between.
+    auto expected = map.bytes();
+    expected.resize(1005, 0);
+    expected.push_back(21);
     MapRig rig;
     rig.keyboard.line(map.path()).type("s").line("0510").type("a").line("21").type("q");
     EXPECT_TRUE(rig.run());
-    EXPECT_EQ(map.bytes(), before);
+    EXPECT_EQ(map.bytes(), expected);
     EXPECT_EQ(rig.location(), shownLocation(5, 10));
-    EXPECT_EQ(rig.terrain(), "     0");
+    EXPECT_EQ(rig.terrain(), "    21");
   }
 }
 

@@ -1,9 +1,10 @@
 // Seeded random key streams through the main menu into every editor, over a
 // scenario file and a map file of random bytes. Whatever is pressed, the
-// program must keep waiting for keys or end through "q", keep both files'
-// lengths, and change only bytes of tables an editor owns: never a table's
-// slot for record 0, never the bytes between regions, and nothing of the map
-// file past its grid.
+// program must keep waiting for keys or end through "q", never shorten a
+// file, grow one only to the end of a field written, and change only bytes of
+// tables an editor owns: never a table's slot for record 0, never the bytes
+// between regions, and nothing of the map file past its grid. Some files are
+// short, so that edits past their end are made too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -189,11 +190,14 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
   constexpr int kStreams = 300;
   constexpr int kKeysPerStream = 1000;
   std::mt19937 rng(20261222);
-  int quits = 0;
+  int quits = 0, grown = 0;
   long keysRead = 0;
   for (int stream = 0; stream < kStreams; ++stream) {
-    test::ScratchFile scenario(randomBytes(rng, L::kScenarioSize), "RANDOM.DAT");
-    test::ScratchFile map(randomBytes(rng, L::kMapSize + 100), "RANDOM.MAP");
+    const bool shortFiles = stream % 4 == 3;
+    test::ScratchFile scenario(
+        randomBytes(rng, shortFiles ? rng() % L::kScenarioSize : L::kScenarioSize), "RANDOM.DAT");
+    test::ScratchFile map(randomBytes(rng, shortFiles ? rng() % L::kMapSize : L::kMapSize + 100),
+                          "RANDOM.MAP");
     auto scenarioBefore = scenario.bytes();
     auto mapBefore = map.bytes();
     Screen screen;
@@ -210,17 +214,27 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
     keysRead += keyboard.keys();
     auto scenarioAfter = scenario.bytes();
     auto mapAfter = map.bytes();
-    ASSERT_EQ(scenarioAfter.size(), scenarioBefore.size()) << "stream " << stream;
-    ASSERT_EQ(mapAfter.size(), mapBefore.size()) << "stream " << stream;
+    ASSERT_GE(scenarioAfter.size(), scenarioBefore.size()) << "stream " << stream;
+    ASSERT_GE(mapAfter.size(), mapBefore.size()) << "stream " << stream;
+    grown += (scenarioAfter.size() > scenarioBefore.size()) + (mapAfter.size() > mapBefore.size());
+    if (scenarioAfter.size() > scenarioBefore.size()) {
+      ASSERT_TRUE(owned(static_cast<std::uint32_t>(scenarioAfter.size() - 1)))
+          << "stream " << stream << " grew the scenario to " << scenarioAfter.size();
+    }
+    if (mapAfter.size() > mapBefore.size()) {
+      ASSERT_LE(mapAfter.size(), L::kMapSize) << "stream " << stream;
+    }
+    // Past the old end, the zeros of a gap before a field written.
     for (auto [offset, value] : test::changes(scenarioBefore, scenarioAfter))
-      ASSERT_TRUE(owned(offset)) << "stream " << stream << " wrote " << int(value) << " at "
-                                 << offset;
+      ASSERT_TRUE(owned(offset) || (offset >= scenarioBefore.size() && value == 0))
+          << "stream " << stream << " wrote " << int(value) << " at " << offset;
     for (auto [offset, value] : test::changes(mapBefore, mapAfter))
       ASSERT_LT(offset, L::kMapSize) << "stream " << stream;
   }
   RecordProperty("streams", kStreams);
   RecordProperty("keys", static_cast<int>(keysRead));
-  std::printf("%d streams, %ld keys, %d runs ended through q\n", kStreams, keysRead, quits);
+  std::printf("%d streams, %ld keys, %d runs ended through q, %d files grew\n", kStreams, keysRead,
+              quits, grown);
 }
 
 TEST(Monkey, OwnedTablesLieInsideTheFileAndApart) {

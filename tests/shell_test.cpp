@@ -178,5 +178,29 @@ TEST(Shell, UnreadableFileShowsZerosAndWritesNothing) {
   EXPECT_EQ(f.bytes(), before);
 }
 
+TEST(Shell, FileFromTheCommandLineGoesStraightToTheMenu) {
+  ScratchFile a(test::emptyScenario(), "a.dat");
+  ScratchFile b(test::emptyScenario(), "b.dat");
+  a.poke(layout::kDateDay, {12});
+  Rig rig;
+  rig.keyboard.type("h");
+  EXPECT_FALSE(test::runsToEnd([&] { runShell(rig.hw, a.path()); }));
+  EXPECT_EQ(test::text(rig.screen, 3, 20, 6), "    12");
+
+  // "j" asks for another file, which then opens as if typed first.
+  Rig next;
+  next.keyboard.type("j").line(b.path()).type("h");
+  EXPECT_FALSE(test::runsToEnd([&] { runShell(next.hw, a.path()); }));
+  EXPECT_EQ(test::text(next.screen, 3, 20, 6), "     0");
+
+  Rig quit;
+  quit.keyboard.type("q");
+  EXPECT_TRUE(test::runsToEnd([&] { EXPECT_EQ(runShell(quit.hw, a.path()), 1); }));
+  EXPECT_TRUE(textIs(quit.screen, 0, 0, "Thanks for using MORLIT editor!", 15));
+  Rig menu;
+  EXPECT_FALSE(test::runsToEnd([&] { runShell(menu.hw, a.path()); }));
+  expectMainMenu(menu.screen);
+}
+
 }  // namespace
 }  // namespace morlit

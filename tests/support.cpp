@@ -1,7 +1,12 @@
 #include "support.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "scenario/layout.h"
@@ -63,7 +68,11 @@ ScratchFile::ScratchFile(std::vector<std::uint8_t> bytes, std::string name) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "morlit-test-XXXXXX").string();
   dir_ = ::mkdtemp(tmpl.data());
   path_ = (dir_ / name).string();
-  std::ofstream(path_, std::ios::binary)
+  write(path_, bytes);
+}
+
+void ScratchFile::write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
 }
@@ -74,9 +83,19 @@ ScratchFile::~ScratchFile() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-std::vector<std::uint8_t> ScratchFile::bytes() const {
-  std::ifstream in(path_, std::ios::binary);
+std::vector<std::uint8_t> ScratchFile::bytes() const { return fileBytes(path_); }
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void ScratchFile::poke(std::uint32_t offset, std::vector<std::uint8_t> bytes) {
@@ -113,6 +132,40 @@ std::vector<std::uint8_t> distinctScenario() {
   auto b = emptyScenario();
   for (std::size_t o = 0; o < b.size(); ++o) b[o] = static_cast<std::uint8_t>(0x80 + o % 97);
   return b;
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}  // namespace
+
+void asUnprivileged(const std::function<void()>& body) {
+  if (::geteuid() != 0) {
+    body();
+    return;
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      std::fputs("cannot become nobody\n", stderr);
+      std::_Exit(2);
+    }
+    body();
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged child failed (its report is above)";
+}
+
+void giveToUnprivileged(const ScratchFile& file) {
+  ::chmod(file.dir().c_str(), 0755);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(file.path().c_str(), kNobody, kNobody), 0);
+  }
 }
 
 int openFileCount() {

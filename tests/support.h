@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +99,8 @@ class ScratchFile {
   const std::string& path() const { return path_; }
   std::filesystem::path dir() const { return dir_; }
   std::vector<std::uint8_t> bytes() const;
+  // Writes `bytes` as a file of its own at `path`.
+  static void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
   void poke(std::uint32_t offset, std::vector<std::uint8_t> bytes);
   void pokeText(std::uint32_t offset, std::string_view text) {
     poke(offset, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -137,6 +140,21 @@ std::vector<std::uint8_t> emptyScenario();
 // A scenario whose bytes all differ from their neighbours and none is 0, so
 // a read or a write at a wrong offset shows.
 std::vector<std::uint8_t> distinctScenario();
+
+// A file's bytes, empty when it cannot be read.
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
+// The names in a folder, sorted: what a command left there.
+std::vector<std::string> folderNames(const std::filesystem::path& dir);
+
+// Runs `body` where permissions hold: as root (as CI runs), in a child
+// process that has become the unprivileged user nobody; as anyone else,
+// directly. The child's failures fail the test. Whatever the child must reach
+// has to be given to that user first (giveToUnprivileged).
+void asUnprivileged(const std::function<void()>& body);
+// Lets every user into the file's scratch folder, and makes the file the
+// unprivileged user's own when this process is root; its permissions then
+// bind that user as they bind anyone else.
+void giveToUnprivileged(const ScratchFile& file);
 
 // How many files this process has open: a module must close its handle.
 int openFileCount();

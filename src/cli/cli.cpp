@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "shell/file_check.h"
+
 namespace morlit::cli {
 
 void complain(Streams io, std::string_view file, std::string_view message) {
@@ -23,6 +25,10 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
       "terminal. 'morlit COMMAND --help' shows each command's options.");
   app.set_version_flag("--version", std::string("morlit " MORLIT_VERSION));
   app.require_subcommand(0, 1);
+  app.add_option("SCENARIO", editor.scenario,
+                 "The scenario file to edit, instead of asking for it");
+  app.add_flag("--no-backup", editor.noBackup,
+               "Keep no copy NAME.bak of a file before its first change");
   int status = kOk;
   addExport(app, io, status);
   addDiff(app, io, status);
@@ -44,9 +50,13 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
     io.err << "morlit: " << e.what() << '\n' << kUsage << "Try 'morlit --help' for more.\n";
     return kTrouble;
   }
-  if (app.get_subcommands().empty()) return std::nullopt;
-  (void)editor;
-  return status;
+  if (!app.get_subcommands().empty()) return status;
+  // Before the screen is touched, so the message stays readable.
+  if (!editor.scenario.empty() && !scenarioFileExists(editor.scenario)) {
+    complain(io, editor.scenario, "no such ordinary file");
+    return kFound;
+  }
+  return std::nullopt;
 }
 
 }  // namespace morlit::cli

@@ -1,7 +1,606 @@
-#include "cli/command.h"
+#include "cli/import.h"
+
+#include <csv.h>
+#include <stdlib.h>
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+
+#include "cli/changes.h"
+#include "cli/files.h"
+#include "scenario/atomic_write.h"
+#include "scenario/backup.h"
+#include "scenario/layout.h"
+#include "scenario/name_text.h"
 
 namespace morlit::cli {
 
-void addImport(CLI::App& /*app*/, Streams /*io*/, int& /*status*/) {}
+namespace {
+
+using schema::FieldSpec;
+using schema::Kind;
+using schema::RegionSpec;
+using Json = nlohmann::ordered_json;
+
+// Stands for a number too long for a long long: outside every field's range
+// all the same, and the message shows the number as written.
+constexpr long long kFarOut = 1'000'000'000;
+
+// A value as the input spells it: a whole number, or text that is not one.
+struct Value {
+  std::optional<long long> number;  // nothing: not a whole number
+  std::string text;                 // as given, for messages and names
+  bool isText = true;               // a JSON string, or any CSV cell
+};
+
+// Where a value goes: a field of a scenario record, or a map cell.
+struct Target {
+  const RegionSpec* region = nullptr;  // nullptr: the map
+  const FieldSpec* field = nullptr;
+  int record = 0;
+  // "ships 12", "date" or "map 12,34", as `morlit diff` names them.
+  std::string label() const {
+    if (region == nullptr)
+      return "map " + std::to_string(record % layout::kMapWidth) + ',' +
+             std::to_string(record / layout::kMapWidth);
+    return region->numbered ? std::string(region->key) + ' ' + std::to_string(record)
+                            : std::string(region->key);
+  }
+  std::string subject() const {
+    return region == nullptr ? label() : label() + ": " + std::string(field->key);
+  }
+};
+
+// Whether an entry of the field's editor can give `v`: limits of the plain
+// shape keep what is in range; the entries with their own rules (the minute,
+// a ship's task force) are tried on every number a user might type.
+bool entryGives(const schema::Limit& limit, int v) {
+  if (limit.apply(v) == v) return true;
+  if (limit.custom == nullptr) return false;
+  for (int typed = -1000; typed <= 1000; ++typed)
+    if (limit.apply(typed) == v) return true;
+  return false;
+}
+
+// Collects the input's values into copies of the images, checking each one;
+// the originals change only when the whole input passed.
+class Importer {
+ public:
+  Importer(const std::string& from, Image* scenario, Image* map, Streams io)
+      : from_(from), io_(io), scenario_(scenario), map_(map) {
+    if (scenario) newScenario_ = *scenario;
+    if (map) newMap_ = *map;
+  }
+
+  void error(const std::string& place, const std::string& what) {
+    complain(io_, from_, place.empty() ? what : place + ": " + what);
+    failed_ = true;
+  }
+  void warning(const std::string& place, const std::string& what) {
+    warn(io_, from_, place + ": " + what);
+  }
+
+  // A region key, or nothing (said) when there is no such region.
+  const RegionSpec* region(const std::string& place, const std::string& key) {
+    const RegionSpec* r = schema::findRegion(key);
+    if (r == nullptr) error(place, key + ": no such region");
+    return r;
+  }
+
+  // A record number of region r, or nothing (said).
+  std::optional<int> record(const std::string& place, const RegionSpec& r, const Value& v) {
+    if (!v.number) {
+      error(place, std::string(r.key) + ": number: " + shown(v) + " is not a whole number");
+      return std::nullopt;
+    }
+    if (*v.number < r.first || *v.number > r.last) {
+      error(place, std::string(r.key) + ' ' + std::to_string(*v.number) + ": no such record (" +
+                       std::to_string(r.first) + '-' + std::to_string(r.last) + ')');
+      return std::nullopt;
+    }
+    return static_cast<int>(*v.number);
+  }
+
+  // Whether record n of region r was given already; says so when it was.
+  bool repeated(const std::string& place, const RegionSpec& r, int n) {
+    auto [it, fresh] = seen_.emplace(std::make_pair(&r, n), place);
+    if (!fresh)
+      error(place, Target{&r, nullptr, n}.label() + ": given twice (first at " + it->second + ')');
+    return !fresh;
+  }
+
+  void set(const std::string& place, const Target& t, const Value& v) {
+    if (t.region == nullptr)
+      needsMap_ = true;
+    else
+      needsScenario_ = true;
+    Image& img = t.region == nullptr ? newMap_ : newScenario_;
+    if (t.field->kind == Kind::kName)
+      setName(place, t, img, v);
+    else
+      setNumber(place, t, img, v);
+  }
+
+  // The outcome: the images changed, or the reason they were not.
+  int finish() {
+    if (failed_) return kFound;
+    if (needsScenario_ && scenario_ == nullptr) {
+      complain(io_, from_, "holds scenario fields: name the SCENARIO to import into");
+      return kTrouble;
+    }
+    if (needsMap_ && map_ == nullptr) {
+      complain(io_, from_, "holds map cells: name the map file with --map MAP");
+      return kTrouble;
+    }
+    if (scenario_) *scenario_ = std::move(newScenario_);
+    if (map_) *map_ = std::move(newMap_);
+    return kOk;
+  }
+
+  // A text quoted as JSON quotes it; bytes that are no UTF-8 show as U+FFFD.
+  static std::string shown(const Value& v) {
+    return v.isText ? Json(v.text).dump(-1, ' ', false, Json::error_handler_t::replace) : v.text;
+  }
+
+ private:
+  void setNumber(const std::string& place, const Target& t, Image& img, const Value& v) {
+    const FieldSpec& f = *t.field;
+    if (!v.number) {
+      error(place, t.subject() + ": " + shown(v) + " is not a whole number");
+      return;
+    }
+    if (*v.number < f.minValue() || *v.number > f.maxValue()) {
+      error(place, t.subject() + ": " + v.text + " does not fit a " +
+                       (f.kind == Kind::kWord ? "word (-32768 to 32767)" : "byte (0-255)"));
+      return;
+    }
+    const int n = static_cast<int>(*v.number);
+    if (img.value(f, t.record) == n) return;
+    if (!entryGives(f.limit, n))
+      warning(place, t.subject() + ": " + v.text + " is beyond what the editor's entry gives (it " +
+                         "would store " + std::to_string(f.limit.apply(n)) + "); written as given");
+    img.setValue(f, t.record, n);
+  }
+
+  void setName(const std::string& place, const Target& t, Image& img, const Value& v) {
+    const FieldSpec& f = *t.field;
+    if (!v.isText) {
+      error(place, t.subject() + ": " + v.text + " is not a text");
+      return;
+    }
+    std::string bad;
+    const std::optional<std::string> bytes = nametext::fromUtf8(v.text, &bad);
+    if (!bytes) {
+      error(place, t.subject() + ": " +
+                       (bad == "invalid UTF-8" ? bad : bad + " has no code page 437 glyph"));
+      return;
+    }
+    const auto length = std::to_string(bytes->size());
+    if (bytes->size() > static_cast<std::size_t>(f.width)) {
+      error(place, t.subject() + ": " + shown(v) + " is " + length +
+                       " characters long; the slot holds " + std::to_string(f.width));
+      return;
+    }
+    if (img.name(f, t.record) == *bytes) return;
+    if (bytes->size() > static_cast<std::size_t>(f.nameMax))
+      warning(place, t.subject() + ": " + shown(v) + " is " + length +
+                         " characters long; the editor's entry keeps " + std::to_string(f.nameMax) +
+                         "; written as given");
+    img.setName(f, t.record, *bytes);
+  }
+
+  const std::string& from_;
+  Streams io_;
+  Image* scenario_;
+  Image* map_;
+  Image newScenario_, newMap_;
+  bool failed_ = false, needsScenario_ = false, needsMap_ = false;
+  std::map<std::pair<const RegionSpec*, int>, std::string> seen_;
+};
+
+// --- JSON -------------------------------------------------------------------
+
+std::string pointerPart(const std::string& key) {
+  std::string out;
+  for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+  return out;
+}
+
+Value jsonValue(const Json& j) {
+  Value v;
+  v.isText = j.is_string();
+  v.text = j.is_string() ? j.get<std::string>() : j.dump();
+  if (j.is_number_integer()) {
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<std::uint64_t>();
+      v.number = u > static_cast<std::uint64_t>(kFarOut) ? kFarOut : static_cast<long long>(u);
+    } else {
+      v.number = j.get<long long>();
+    }
+  }
+  return v;
+}
+
+// The first key that an object holds twice, as a JSON pointer: the parser
+// itself keeps the last one without a word.
+class DuplicateKeys {
+ public:
+  bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    using E = Json::parse_event_t;
+    const bool starts = event == E::object_start || event == E::array_start || event == E::value;
+    if (starts && !frames_.empty() && frames_.back().array) ++frames_.back().index;
+    if (event == E::object_start || event == E::array_start)
+      frames_.push_back({event == E::array_start, -1, {}, {}});
+    else if ((event == E::object_end || event == E::array_end) && !frames_.empty())
+      frames_.pop_back();
+    else if (event == E::key && !frames_.empty()) {
+      frames_.back().key = parsed.get<std::string>();
+      if (!frames_.back().keys.insert(frames_.back().key).second && first_.empty()) first_ = path();
+    }
+    return true;
+  }
+  const std::string& first() const { return first_; }
+
+ private:
+  struct Frame {
+    bool array;
+    long index;
+    std::string key;
+    std::set<std::string> keys;
+  };
+  std::string path() const {
+    std::string out;
+    for (const Frame& f : frames_)
+      out += '/' + (f.array ? std::to_string(f.index) : pointerPart(f.key));
+    return out;
+  }
+  std::vector<Frame> frames_;
+  std::string first_;
+};
+
+void importRecordFields(Importer& im, const std::string& at, const RegionSpec& r, int n,
+                        const Json& record) {
+  for (auto it = record.begin(); it != record.end(); ++it) {
+    if (r.numbered && it.key() == "number") continue;
+    const std::string place = at + '/' + pointerPart(it.key());
+    const FieldSpec* f = r.find(it.key());
+    if (f == nullptr) {
+      im.error(place, Target{&r, nullptr, n}.label() + ": " + it.key() + ": no such field");
+      continue;
+    }
+    im.set(place, Target{&r, f, n}, jsonValue(*it));
+  }
+}
+
+void importRegion(Importer& im, const RegionSpec& r, const Json& value) {
+  const std::string at = '/' + std::string(r.key);
+  if (!r.numbered) {
+    if (!value.is_object()) return im.error(at, std::string(r.key) + ": not an object");
+    return importRecordFields(im, at, r, r.first, value);
+  }
+  if (!value.is_array()) return im.error(at, std::string(r.key) + ": not an array of records");
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const std::string place = at + '/' + std::to_string(i);
+    const Json& record = value[i];
+    if (!record.is_object()) {
+      im.error(place, std::string(r.key) + ": a record is an object");
+      continue;
+    }
+    if (!record.contains("number")) {
+      im.error(place, std::string(r.key) + ": the record has no number");
+      continue;
+    }
+    const auto n = im.record(place + "/number", r, jsonValue(record["number"]));
+    if (!n || im.repeated(place, r, *n)) continue;
+    importRecordFields(im, place, r, *n, record);
+  }
+}
+
+void importMapJson(Importer& im, const Json& map) {
+  if (!map.is_object()) return im.error("/map", "map: not an object");
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    const std::string place = "/map/" + pointerPart(it.key());
+    const int size = it.key() == "width" ? layout::kMapWidth : layout::kMapHeight;
+    if (it.key() == "width" || it.key() == "height") {
+      if (*it != size) im.error(place, "map: " + it.key() + " is " + std::to_string(size));
+    } else if (it.key() != "rows") {
+      im.error(place, "map: " + it.key() + ": no such member (width, height, rows)");
+    }
+  }
+  if (!map.contains("rows")) return;
+  const Json& rows = map["rows"];
+  if (!rows.is_array() || rows.size() > static_cast<std::size_t>(layout::kMapHeight))
+    return im.error("/map/rows", "map: rows: an array of at most 80 rows");
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const std::string place = "/map/rows/" + std::to_string(y);
+    if (!rows[y].is_array() || rows[y].size() > static_cast<std::size_t>(layout::kMapWidth)) {
+      im.error(place, "map: row " + std::to_string(y) + ": an array of at most 100 codes");
+      continue;
+    }
+    for (std::size_t x = 0; x < rows[y].size(); ++x)
+      im.set(place + '/' + std::to_string(x),
+             Target{nullptr, &schema::kMapTerrain, static_cast<int>(y * layout::kMapWidth + x)},
+             jsonValue(rows[y][x]));
+  }
+}
+
+void importJson(Importer& im, std::string_view text) {
+  DuplicateKeys dup;
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end(), std::ref(dup));
+  } catch (const Json::exception& e) {  // a parse error, or a number out of range
+    // The library's own words, without its exception's name.
+    std::string what = e.what();
+    if (auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
+    return im.error("", "malformed JSON: " + what);
+  }
+  if (!dup.first().empty()) return im.error(dup.first(), "a key given twice");
+  if (!doc.is_object()) return im.error("", "not a JSON object");
+  if (doc.contains("format") && doc["format"] != "morlit-scenario")
+    im.error("/format", "format " + doc["format"].dump() + " is not \"morlit-scenario\"");
+  if (doc.contains("version") && doc["version"] != 1)
+    im.error("/version", "version " + doc["version"].dump() + " is not 1");
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() == "format" || it.key() == "version") continue;
+    if (it.key() == "map") {
+      importMapJson(im, *it);
+      continue;
+    }
+    if (const RegionSpec* r = im.region('/' + pointerPart(it.key()), it.key()))
+      importRegion(im, *r, *it);
+  }
+}
+
+// --- CSV --------------------------------------------------------------------
+
+struct CsvRow {
+  int line;
+  std::vector<std::string> cells;
+};
+
+// Rows as RFC 4180 has them, each with the line it starts on; nothing (said)
+// when the text is malformed.
+std::optional<std::vector<CsvRow>> csvRows(Importer& im, std::string_view text) {
+  struct State {
+    std::vector<CsvRow> rows;
+    CsvRow current{0, {}};
+    int line = 1;
+    int rowStart = 1;  // where the row under way began, as far as is known
+  } st;
+  csv_parser p;
+  if (csv_init(&p, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+    im.error("", "out of memory");
+    return std::nullopt;
+  }
+  // Spaces are part of a cell: a name may begin or end with one.
+  csv_set_space_func(&p, [](unsigned char) { return 0; });
+  auto cell = [](void* s, std::size_t len, void* data) {
+    auto* state = static_cast<State*>(data);
+    if (state->current.cells.empty()) state->current.line = state->line;
+    state->current.cells.emplace_back(s ? static_cast<const char*>(s) : "", len);
+  };
+  auto rowEnd = [](int, void* data) {
+    auto* state = static_cast<State*>(data);
+    state->rows.push_back(std::move(state->current));
+    state->current = CsvRow{0, {}};
+    state->rowStart = state->line + 1;
+  };
+  // Fed a line at a time, so that a fault names its line.
+  bool ok = true;
+  for (std::size_t at = 0; ok && at < text.size();) {
+    const std::size_t nl = text.find('\n', at);
+    const std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
+    ok = csv_parse(&p, text.data() + at, end - at, cell, rowEnd, &st) == end - at;
+    if (ok) {
+      at = end;
+      if (nl != std::string_view::npos) ++st.line;
+    }
+  }
+  if (!ok) {
+    im.error("line " + std::to_string(st.line),
+             csv_error(&p) == CSV_EPARSE
+                 ? "malformed CSV: a stray quote (a quoted cell is quoted whole, a quote in it "
+                   "doubled)"
+                 : std::string("malformed CSV: ") + csv_strerror(csv_error(&p)));
+  } else if (csv_fini(&p, cell, rowEnd, &st) != 0) {
+    im.error("line " + std::to_string(st.rowStart), "malformed CSV: a quoted cell is not closed");
+    ok = false;
+  }
+  csv_free(&p);
+  if (!ok) return std::nullopt;
+  return std::move(st.rows);
+}
+
+// A number cell: an optional minus sign, then digits.
+Value csvValue(const std::string& cell) {
+  const std::size_t sign = !cell.empty() && cell[0] == '-' ? 1 : 0;
+  if (cell.size() == sign || cell.find_first_not_of("0123456789", sign) != std::string::npos)
+    return Value{std::nullopt, cell, true};
+  long long n = 0;
+  if (std::from_chars(cell.data(), cell.data() + cell.size(), n).ec != std::errc())
+    n = sign ? -kFarOut : kFarOut;
+  return Value{n, cell, false};
+}
+
+void importMapCsv(Importer& im, const std::vector<CsvRow>& rows) {
+  if (rows.size() > static_cast<std::size_t>(layout::kMapHeight))
+    return im.error("line " + std::to_string(rows[layout::kMapHeight].line),
+                    "map: more than 80 rows");
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const std::string place = "line " + std::to_string(rows[y].line);
+    if (rows[y].cells.size() != static_cast<std::size_t>(layout::kMapWidth)) {
+      im.error(place, "map: row " + std::to_string(y) + " has " +
+                          std::to_string(rows[y].cells.size()) + " cells, not 100");
+      continue;
+    }
+    for (std::size_t x = 0; x < rows[y].cells.size(); ++x)
+      im.set(place,
+             Target{nullptr, &schema::kMapTerrain, static_cast<int>(y * layout::kMapWidth + x)},
+             csvValue(rows[y].cells[x]));
+  }
+}
+
+void importRegionCsv(Importer& im, const RegionSpec& r, const std::vector<CsvRow>& rows) {
+  if (rows.empty()) return im.error("line 1", std::string(r.key) + ": no header row");
+  const CsvRow& header = rows[0];
+  const std::string headerPlace = "line " + std::to_string(header.line);
+  std::vector<const FieldSpec*> columns;
+  int numberColumn = -1;
+  std::set<std::string> keys;
+  for (std::size_t i = 0; i < header.cells.size(); ++i) {
+    const std::string& key = header.cells[i];
+    if (!keys.insert(key).second)
+      im.error(headerPlace, std::string(r.key) + ": " + key + ": a column given twice");
+    if (r.numbered && key == "number") numberColumn = static_cast<int>(i);
+    const FieldSpec* f = r.find(key);
+    if (f == nullptr && !(r.numbered && key == "number"))
+      im.error(headerPlace, std::string(r.key) + ": " + key + ": no such field");
+    columns.push_back(f);
+  }
+  if (r.numbered && numberColumn < 0)
+    return im.error(headerPlace, std::string(r.key) + ": no number column");
+  if (!r.numbered && rows.size() > 2)
+    return im.error("line " + std::to_string(rows[2].line),
+                    std::string(r.key) + ": one row only, under the header");
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const CsvRow& row = rows[i];
+    const std::string place = "line " + std::to_string(row.line);
+    if (row.cells.size() != header.cells.size()) {
+      im.error(place, std::string(r.key) + ": " + std::to_string(row.cells.size()) +
+                          " cells; the header has " + std::to_string(header.cells.size()));
+      continue;
+    }
+    int n = r.first;
+    if (r.numbered) {
+      const auto number = im.record(place, r, csvValue(row.cells[numberColumn]));
+      if (!number || im.repeated(place, r, *number)) continue;
+      n = *number;
+    }
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+      if (columns[c] == nullptr) continue;
+      // A name cell is the name itself; a number cell holds digits.
+      Value v = csvValue(row.cells[c]);
+      if (columns[c]->kind == Kind::kName) v = Value{std::nullopt, row.cells[c], true};
+      im.set(place, Target{&r, columns[c], n}, v);
+    }
+  }
+}
+
+// A CSV's region: --region, else the file's base name.
+std::string csvRegionKey(const std::string& from, const std::string& region) {
+  if (!region.empty()) return region;
+  return std::filesystem::path(from).stem().string();
+}
+
+}  // namespace
+
+int applyImport(std::string_view text, const std::string& from, const std::string& region,
+                Image* scenario, Image* map, Streams io) {
+  Importer im(from, scenario, map, io);
+  // A spreadsheet's byte-order mark is no part of the table.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && text[first] == '{') {
+    if (!region.empty()) {
+      complain(io, from, "--region is for a CSV table; a JSON document names its regions");
+      return kTrouble;
+    }
+    importJson(im, text);
+    return im.finish();
+  }
+  const std::string key = csvRegionKey(from, region);
+  const RegionSpec* r = nullptr;
+  if (key != "map" && (r = schema::findRegion(key)) == nullptr) {
+    im.error("", key + ": no such region (name the table's region with --region KEY)");
+    return im.finish();
+  }
+  if (auto rows = csvRows(im, text)) {
+    if (r == nullptr)
+      importMapCsv(im, *rows);
+    else
+      importRegionCsv(im, *r, *rows);
+  }
+  return im.finish();
+}
+
+namespace {
+
+bool readText(Streams io, const std::string& path, std::string& out) {
+  Image img;
+  if (!loadImage(io, path, img)) return false;
+  out.assign(img.bytes.begin(), img.bytes.end());
+  return true;
+}
+
+// Puts `after` in place of the file at `path`, after its backup.
+bool store(const ImportOptions& o, Streams io, const std::string& path, const Image& before,
+           const Image& after) {
+  std::string error;
+  if (!o.noBackup && !backup::keep(path, before.bytes, error))
+    complain(io, path, "no backup: " + error);
+  // Through a symbolic link, the file it names is replaced, and the link
+  // stays.
+  std::string target = path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  if (atomic::writeFile(target, after.bytes, atomic::Mode::kReplace, error)) return true;
+  complain(io, path, error);
+  return false;
+}
+
+}  // namespace
+
+int runImport(const ImportOptions& o, Streams io) {
+  if (o.scenario.empty() && o.map.empty()) {
+    complain(io, o.from, "name the SCENARIO to import into, or a map with --map MAP");
+    return kTrouble;
+  }
+  std::string text;
+  Image scenario, map;
+  if (!readText(io, o.from, text)) return kTrouble;
+  if (!o.scenario.empty() && !loadImage(io, o.scenario, scenario)) return kTrouble;
+  if (!o.map.empty() && !loadImage(io, o.map, map)) return kTrouble;
+  Image newScenario = scenario, newMap = map;
+  const int status =
+      applyImport(text, o.from, o.region, o.scenario.empty() ? nullptr : &newScenario,
+                  o.map.empty() ? nullptr : &newMap, io);
+  if (status != kOk) return status;
+  std::vector<Change> changes = scenarioChanges(scenario, newScenario);
+  const std::vector<Change> cells = mapChanges(map, newMap);
+  writeChangesText(io.out, changes);
+  writeChangesText(io.out, cells);
+  if (o.dryRun) return kOk;
+  if (!changes.empty() && !store(o, io, o.scenario, scenario, newScenario)) return kTrouble;
+  if (!cells.empty() && !store(o, io, o.map, map, newMap)) return kTrouble;
+  return kOk;
+}
+
+void addImport(CLI::App& app, Streams io, int& status) {
+  auto options = std::make_shared<ImportOptions>();
+  std::vector<std::string> keys{"map"};
+  for (const RegionSpec& r : schema::kRegions) keys.emplace_back(r.key);
+  CLI::App* cmd = app.add_subcommand("import", "Write fields from JSON or CSV into a scenario");
+  cmd->add_option("FROM", options->from, "A JSON document as export writes it, or a CSV table")
+      ->required();
+  cmd->add_option("SCENARIO", options->scenario, "The scenario file to change");
+  cmd->add_option("--map", options->map, "The map file to change");
+  cmd->add_option("--region", options->region, "The CSV table's region (default: its base name)")
+      ->check(CLI::IsMember(keys));
+  cmd->add_flag("--dry-run", options->dryRun, "Show what would change, and write nothing");
+  cmd->add_flag("--no-backup", options->noBackup, "Keep no copy NAME.bak of a changed file");
+  cmd->footer(
+      "Only fields whose values differ from the file's are written; what the input leaves out\n"
+      "stays as it is. The changes are printed as morlit diff lines. Bad input changes\n"
+      "nothing. Exit status: 0 done (changed or not), 1 bad input, 2 trouble with files.");
+  cmd->callback([options, io, &status] { status = runImport(*options, io); });
+}
 
 }  // namespace morlit::cli

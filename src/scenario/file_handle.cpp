@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include "scenario/backup.h"
 
 namespace morlit {
 
@@ -42,6 +45,7 @@ void FileHandle::open(const std::string& path) {
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
+  path_ = path;
 }
 
 void FileHandle::close() {
@@ -82,15 +86,10 @@ void FileHandle::writeAt(std::uint32_t offset, const std::uint8_t* buf, std::siz
     result_ = fileresult::kNotOpenForWriting;
     return;
   }
-  // A write never makes the file longer: a file too short for an offset is
-  // not the file the editor thinks it is, and growing it would add bytes of
-  // our own making to someone's file.
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 ||
-      static_cast<std::uint64_t>(offset) + n > static_cast<std::uint64_t>(st.st_size)) {
-    result_ = fileresult::kShortWrite;
-    return;
-  }
+  backUpBefore(offset, buf, n);
+  // A write past the end lands at its offset; the system fills the gap
+  // with zero bytes, which read as the 0 and empty names a short file
+  // already showed there.
   ssize_t r;
   do {
     r = ::pwrite(fd_, buf, n, static_cast<off_t>(offset));
@@ -99,6 +98,23 @@ void FileHandle::writeAt(std::uint32_t offset, const std::uint8_t* buf, std::siz
     result_ = errorCode(errno);
   else if (static_cast<std::size_t>(r) < n)
     result_ = fileresult::kShortWrite;
+}
+
+void FileHandle::backUpBefore(std::uint32_t offset, const std::uint8_t* buf, std::size_t n) {
+  if (!backup::pending(path_)) return;
+  std::vector<std::uint8_t> there(n);
+  const std::uint8_t code = result_;
+  const bool same = readAt(offset, there.data(), n) == n && std::memcmp(there.data(), buf, n) == 0;
+  struct stat st {};
+  std::vector<std::uint8_t> all;
+  if (!same && ::fstat(fd_, &st) == 0) {
+    all.resize(static_cast<std::size_t>(st.st_size));
+    if (readAt(0, all.data(), all.size()) == all.size())
+      backup::beforeChange(path_, all);
+    else
+      backup::missed(path_, std::strerror(result_ == fileresult::kEndOfFile ? EIO : result_));
+  }
+  result_ = code;
 }
 
 std::uint8_t FileHandle::readByte(std::uint32_t offset) {

@@ -25,8 +25,10 @@ inline constexpr int kMaxNameRead = 80;
 // One program unit's single handle on a data file: absolute-offset reads and
 // writes of byte, word and name fields. Failures never stop the program; they
 // leave a result code, a failed read yields 0 or the text read so far, and a
-// failed write changes nothing. No write ever changes the file's length: one
-// that would reach past the end writes nothing.
+// failed write changes nothing. A write inside the file never changes its
+// length; one past the end lands at its offset, the gap reading as zeros, and
+// the file grows only as far as the bytes written. The first change of a
+// file in a run is preceded by its backup copy (scenario/backup.h).
 class FileHandle {
  public:
   FileHandle() = default;
@@ -59,8 +61,12 @@ class FileHandle {
   // Reads up to n bytes; returns how many came, setting the result code.
   std::size_t readAt(std::uint32_t offset, std::uint8_t* buf, std::size_t n);
   void writeAt(std::uint32_t offset, const std::uint8_t* buf, std::size_t n);
+  // Before the run's first change of this file: its copy, if the run keeps
+  // them. A write of the bytes already there changes nothing.
+  void backUpBefore(std::uint32_t offset, const std::uint8_t* buf, std::size_t n);
 
   int fd_ = -1;
+  std::string path_;
   std::uint8_t result_ = fileresult::kOk;
 };
 

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/terminal.h"
 #include "console/terminfo_colours.h"
+#include "scenario/backup.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
@@ -34,20 +35,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morlit: %s\n", error.c_str());
     return 1;
   }
-  try {
-    const int keep = morlit::runShell(morlit::Hardware{screen, *terminal});
+  morlit::backup::enable(!request.noBackup);
+  // Back on the plain screen, where the lines stay readable: the files
+  // changed without a copy.
+  const auto finish = [&](int keep) {
     terminal->finish(keep);
+    for (const auto& f : morlit::backup::failures())
+      std::fprintf(stderr, "morlit: %s: no backup: %s\n", f.path.c_str(), f.why.c_str());
+  };
+  try {
+    finish(morlit::runShell(morlit::Hardware{screen, *terminal}, request.scenario));
     return 0;
   } catch (const morlit::BreakRequested&) {
-    terminal->finish(0);
+    finish(0);
     return 130;
   } catch (const morlit::TerminalSignal& s) {
-    terminal->finish(0);
+    finish(0);
     std::signal(s.signal, SIG_DFL);
     std::raise(s.signal);
     return 128 + s.signal;
   } catch (const std::exception& e) {
-    terminal->finish(0);
+    finish(0);
     std::fprintf(stderr, "morlit: %s\n", e.what());
     return 1;
   }

@@ -86,7 +86,7 @@ bool mainMenu(MainUnit& u) {
 
 }  // namespace
 
-int runShell(Hardware hw) {
+int runShell(Hardware hw, const std::string& scenario) {
   MainUnit u(hw);
   u.con.cls();
   u.con.setColour(14);
@@ -94,8 +94,12 @@ int runShell(Hardware hw) {
   u.con.printAt(4, 0, "Version 1.0");
   u.con.printAt(5, 0, "by Ardmoth");
   u.con.printAt(6, 0, "Contact: morlit-editor@example.org");
-  while (chooseFile(u) && mainMenu(u)) {
-  }
+  // A file named on the command line stands for the first answer at the
+  // prompt, in the colour the prompt leaves.
+  bool chosen = !scenario.empty();
+  u.path = scenario;
+  if (chosen) u.con.setColour(15);
+  while ((chosen || chooseFile(u)) && mainMenu(u)) chosen = false;
   u.scenario.close();
   u.con.cls();
   u.con.printAt(0, 0, "Thanks for using MORLIT editor!");

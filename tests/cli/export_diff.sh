@@ -2,23 +2,8 @@
 # End-to-end runs of `morlit export` and `morlit diff` on the real binary:
 # each format, --region, --all, the refusals with their status, and the git
 # textconv driver the README describes.
-set -u
-MORLIT=$(realpath "$1")
-MAKE_DEMO=$(realpath "$2")
-T=$(mktemp -d)
-trap 'rm -rf "$T"' EXIT
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-# expect STATUS EXPECTED-STDERR-LINE -- COMMAND...: runs it, checks both.
-expect() {
-  local want=$1 err=$2
-  shift 3
-  "$@" >"$T/out" 2>"$T/err"
-  local got=$?
-  [ "$got" = "$want" ] || fail "$* exited $got, not $want"
-  [ "$(cat "$T/err")" = "$err" ] || fail "$*: stderr was: $(cat "$T/err")"
-}
+# shellcheck source=lib/expect.bash
+source "$(dirname "$0")/lib/expect.bash"
 
 "$MAKE_DEMO" "$T" >/dev/null || { echo "make_demo failed"; exit 1; }
 D=$T/DEMO.DAT

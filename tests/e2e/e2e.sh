@@ -157,6 +157,24 @@ expect_restored() {
   [ "$(pane_var keypad_cursor_flag) $(pane_var keypad_flag)" = "0 0" ] || fail "keypad left in application mode"
 }
 
+# The scenario of make_scenario, opened from the command line: the main menu.
+start_on_menu() {
+  start -- "$MORLIT" SCEN.DAT
+  wait_row 0 "Varnock Editor"
+}
+
+# From the date editor: the day set to 15, and back to the main menu.
+set_day_15() {
+  text a
+  wait_row 22 "Enter Day"
+  wait_row 23 "?"
+  text 15
+  keys Enter
+  wait_row 3 "(a)  Day:               15"
+  text q
+  wait_row 0 "Varnock Editor"
+}
+
 wait_file_prompt() {
   wait_row 21 "Choose File to edit (or q to quit):"
   wait_row 22 "?"
@@ -278,14 +296,7 @@ date_edit)
   wait_row 0 "Varnock Date Editor:"
   expect_row 3 "(a)  Day:                7"
   expect_row 7 "(e)  Minute:            40"
-  text a
-  wait_row 22 "Enter Day"
-  wait_row 23 "?"
-  text 15
-  keys Enter
-  wait_row 3 "(a)  Day:               15"
-  text q
-  wait_row 0 "Varnock Editor"
+  set_day_15
   keys NPage # PgDn quits from the menu
   expect_status 0
   expect_restored
@@ -294,6 +305,47 @@ date_edit)
   # cmp counts offsets from 1 and prints bytes in octal: 15 is 17.
   diffs=$(cmp -l "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" | awk '{ print $1, $2, $3 }')
   [ "$diffs" = "39158 7 17" ] || fail "bytes changed: $diffs"
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT.bak" || fail "no backup of the file from before"
+  [ -s "$WORK/stderr" ] && fail "error output"
+  ;;
+
+backup_failed)
+  # A folder stands where the copy would go: the edit is made all the same,
+  # and one line says so once the screen is back.
+  make_scenario
+  mkdir -p "$WORK/SCEN.DAT.bak/in"
+  start_on_menu
+  text h
+  wait_row 0 "Varnock Date Editor:"
+  set_day_15
+  text q
+  expect_status 0
+  expect_restored
+  [ "$(cat "$WORK/stderr")" = "morlit: SCEN.DAT: no backup: Is a directory" ] ||
+    fail "reported as: $(cat "$WORK/stderr")"
+  ls -A "$WORK" | grep -q '^\.SCEN' && fail "a temporary file was left behind"
+  ;;
+
+open_from_command_line)
+  # Straight to the main menu; "j" still leads to the file prompt.
+  make_scenario
+  start_on_menu
+  expect_row 13 "(q)  Quit"
+  expect_colour 0 0 "15 0 0"
+  expect_row 21 ""
+  text h
+  wait_row 0 "Varnock Date Editor:"
+  expect_row 3 "(a)  Day:                7"
+  text q
+  wait_row 0 "Varnock Editor"
+  text j
+  wait_file_prompt
+  text q
+  keys Enter
+  expect_status 0
+  expect_restored
+  [ -s "$WORK/stderr" ] && fail "error output"
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" || fail "the scenario changed"
   ;;
 
 resize)
@@ -494,7 +546,7 @@ command_line)
   case $out in Usage:*) ;; *) fail "--help printed: $out" ;; esac
   out=$("$MORLIT" --version </dev/null 2>&1) || fail "--version failed"
   [ "$out" = "morlit $ARG" ] || fail "--version printed: $out"
-  for args in "--bogus" "scenario.dat"; do
+  for args in "--bogus" "a.dat b.dat"; do
     # shellcheck disable=SC2086
     "$MORLIT" $args </dev/null >"$WORK/out" 2>"$WORK/err"
     rc=$?
@@ -502,6 +554,13 @@ command_line)
     [ -s "$WORK/out" ] && fail "'$args' wrote to standard output"
     grep -q '^Usage:' "$WORK/err" || fail "'$args' printed no usage"
   done
+  # A scenario that fails the file check: one line, before any terminal check.
+  (cd "$WORK" && "$MORLIT" scenario.dat </dev/null >out 2>err)
+  rc=$?
+  [ $rc = 1 ] || fail "'scenario.dat' gave status $rc"
+  [ -s "$WORK/out" ] && fail "'scenario.dat' wrote to standard output"
+  [ "$(cat "$WORK/err")" = "morlit: scenario.dat: no such ordinary file" ] ||
+    fail "'scenario.dat' printed: $(cat "$WORK/err")"
   err=$("$MORLIT" </dev/null 2>&1)
   rc=$?
   [ $rc = 1 ] || fail "without a terminal: status $rc"

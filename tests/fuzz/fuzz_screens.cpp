@@ -1,8 +1,9 @@
 // Every editor's record screen and lists over arbitrary file contents: the
 // input's first two bytes give the scenario file's length, the bytes after
 // them fill it, and whatever follows are the keys typed after the file name.
-// Nothing may crash, the file must keep its length, and the map file, which
-// the map editor is told to open, must not change past its grid.
+// Nothing may crash, the file must never shrink and grow only with an edit
+// past its end, never past the last field, and the map file, which the map
+// editor is told to open, must not change past its grid.
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,19 +24,32 @@ using namespace morlit;
 class FuzzKeyboard : public Keyboard {
  public:
   struct End {};
-  explicit FuzzKeyboard(std::deque<Key> keys) : keys_(std::move(keys)) {}
+  // Stands for the map file's name: at the scenario file prompt it is the
+  // scenario's instead, so the map file is only ever edited as a map (edits
+  // past a file's end grow it, and a scenario's fields lie past the grid).
+  static constexpr Key kMapName{0, 0xFF};
+  FuzzKeyboard(std::deque<Key> keys, std::string scenario, std::string map)
+      : keys_(std::move(keys)), scenario_(std::move(scenario)), map_(std::move(map)) {}
   std::optional<Key> poll() override { return std::nullopt; }
-  Key wait(CursorHint) override {
+  Key wait(CursorHint cursor) override {
     // A bounded number of waits keeps a run short whatever the keys do.
     if (keys_.empty() || ++waits_ > 4000) throw End{};
     Key k = keys_.front();
     keys_.pop_front();
+    if (k == kMapName) {
+      const std::string& name = cursor.visible && cursor.row == 22 ? scenario_ : map_;
+      keys_.push_front(Key{keys::kEnter, 0});
+      for (auto c = name.rbegin(); c != name.rend(); ++c)
+        keys_.push_front(Key{static_cast<std::uint8_t>(*c), 0});
+      return wait(cursor);
+    }
     return k;
   }
   void discard() override {}
 
  private:
   std::deque<Key> keys_;
+  std::string scenario_, map_;
   int waits_ = 0;
 };
 
@@ -97,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t b = data[i];
     if (b == keys::kBreak) continue;
     if (b == '@') {
-      line(mapPath);  // lets the map editor open its file
+      keys.push_back(FuzzKeyboard::kMapName);  // lets the map editor open its file
     } else if (b >= 0xF0) {
       keys.push_back(Key{0, static_cast<std::uint8_t>(b - 0xB5)});  // scan codes 0x3B..0x4A
     } else {
@@ -106,12 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   Screen screen;
-  FuzzKeyboard keyboard(std::move(keys));
+  FuzzKeyboard keyboard(std::move(keys), path, mapPath);
   try {
     runShell(Hardware{screen, keyboard});
   } catch (FuzzKeyboard::End&) {
   }
-  if (readAll(path).size() != length) std::abort();
+  const std::size_t after = readAll(path).size();
+  if (after < length || (after > length && after > layout::kScenarioSize)) std::abort();
   std::vector<std::uint8_t> mapAfter = readAll(mapPath);
   if (mapAfter.size() != map.size()) std::abort();
   for (std::size_t i = layout::kMapSize; i < map.size(); ++i)

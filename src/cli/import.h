@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/command.h"
+#include "scenario/image.h"
+
+// `morlit import`: fields from a JSON document in export's shape, or from a
+// CSV table of one region, written into a scenario (and its map) where they
+// differ from what the file holds.
+namespace morlit::cli {
+
+struct ImportOptions {
+  std::string from;      // the JSON or CSV file
+  std::string scenario;  // empty: none given
+  std::string map;       // empty: none given
+  std::string region;    // a CSV's region; empty: the file's base name
+  bool dryRun = false;
+  bool noBackup = false;
+};
+
+int runImport(const ImportOptions& options, Streams io);
+
+// The work of an import on files already read: `text` (JSON when it starts
+// with "{", else CSV) applied to `scenario` and `map` (nullptr: not given).
+// Errors and warnings go to io.err, named after `from` and the place in it.
+// Returns kOk with the images changed where the input differs from them;
+// kFound on bad input and kTrouble when the input needs a file not given,
+// both with the images as they were.
+int applyImport(std::string_view text, const std::string& from, const std::string& region,
+                Image* scenario, Image* map, Streams io);
+
+}  // namespace morlit::cli

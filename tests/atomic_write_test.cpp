@@ -1,0 +1,64 @@
+#include "scenario/atomic_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "support.h"
+
+namespace morlit {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(AtomicWrite, ReplacesWholeKeepingThePermissions) {
+  test::ScratchFile f(Bytes{1, 2, 3}, "S.DAT");
+  ::chmod(f.path().c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(atomic::writeFile(f.path(), Bytes{9, 8}, atomic::Mode::kReplace, error)) << error;
+  EXPECT_EQ(f.bytes(), (Bytes{9, 8}));
+  EXPECT_EQ(modeOf(f.path()), 0640u);
+  EXPECT_EQ(test::folderNames(f.dir()), (std::vector<std::string>{"S.DAT"}));
+
+  // A new file takes the permissions of the one it is like.
+  const std::string copy = f.path() + ".bak";
+  ASSERT_TRUE(atomic::writeFile(copy, Bytes{7}, atomic::Mode::kReplace, error, f.path()));
+  EXPECT_EQ(modeOf(copy), 0640u);
+}
+
+TEST(AtomicWrite, CreateNeverReplaces) {
+  test::ScratchFile f(Bytes{1, 2, 3}, "S.DAT");
+  std::string error;
+  EXPECT_FALSE(atomic::writeFile(f.path(), Bytes{9}, atomic::Mode::kCreate, error));
+  EXPECT_EQ(error, "File exists");
+  EXPECT_EQ(f.bytes(), (Bytes{1, 2, 3}));
+  EXPECT_EQ(test::folderNames(f.dir()), (std::vector<std::string>{"S.DAT"}));
+}
+
+TEST(AtomicWrite, AFailureAtAnyStepLeavesTheFileWholeAndNoTemporaryFile) {
+  for (auto step : {atomic::Step::kWrite, atomic::Step::kSync, atomic::Step::kPlace}) {
+    for (auto mode : {atomic::Mode::kReplace, atomic::Mode::kCreate}) {
+      SCOPED_TRACE(static_cast<int>(step) * 10 + static_cast<int>(mode));
+      test::ScratchFile f(Bytes{1, 2, 3}, "S.DAT");
+      const std::string target = mode == atomic::Mode::kReplace ? f.path() : f.path() + ".new";
+      atomic::failNext(step, ENOSPC);
+      std::string error;
+      EXPECT_FALSE(atomic::writeFile(target, Bytes(5000, 4), mode, error));
+      EXPECT_EQ(error, "No space left on device");
+      EXPECT_EQ(f.bytes(), (Bytes{1, 2, 3}));
+      EXPECT_EQ(test::folderNames(f.dir()), (std::vector<std::string>{"S.DAT"}));
+      // The failure was for one write only.
+      EXPECT_TRUE(atomic::writeFile(target, Bytes{6}, mode, error)) << error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morlit

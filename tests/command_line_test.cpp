@@ -1,0 +1,47 @@
+// The top level of the command line: what it asks of the full-screen editor.
+#include <gtest/gtest.h>
+
+#include "cli_support.h"
+#include "support.h"
+
+namespace morlit {
+namespace {
+
+TEST(CommandLine, ScenarioAndNoBackupGoToTheEditor) {
+  test::ScratchFile f(10, "DEMO.DAT");
+  struct Case {
+    std::vector<std::string> args;
+    bool noBackup;
+  } cases[] = {
+      {{f.path()}, false},
+      {{"--no-backup", f.path()}, true},
+      {{f.path(), "--no-backup"}, true},
+  };
+  for (const auto& c : cases) {
+    const test::CliRun run = test::runCli(c.args);
+    EXPECT_EQ(run.status, -1);
+    EXPECT_EQ(run.scenario, f.path());
+    EXPECT_EQ(run.noBackup, c.noBackup);
+    EXPECT_EQ(run.out + run.err, "");
+  }
+  // No arguments: the file prompt, as ever.
+  const test::CliRun none = test::runCli({});
+  EXPECT_EQ(none.status, -1);
+  EXPECT_EQ(none.scenario, "");
+}
+
+TEST(CommandLine, ANameThatFailsTheFileCheckIsRefusedBeforeTheScreen) {
+  test::ScratchFile f(10, "DEMO.DAT");
+  for (const std::string& name :
+       {f.dir().string(), f.dir().string() + "/MISSING.DAT", std::string("/dev/null")}) {
+    const test::CliRun run = test::runCli({name});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "morlit: " + name + ": no such ordinary file\n");
+  }
+  const test::CliRun two = test::runCli({f.path(), f.path()});
+  EXPECT_EQ(two.status, 2);
+}
+
+}  // namespace
+}  // namespace morlit
