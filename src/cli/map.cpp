@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "cli/atomic_file.h"
+#include "cli/files.h"
 #include "cli/check.h"
 #include "cli/map_picture.h"
 
@@ -86,7 +86,7 @@ int runMap(const MapOptions& opt, Streams io) {
     bytes.assign(data.begin(), data.end());
   }
   std::string why;
-  if (!writeFileAtomically(opt.output, bytes, why)) {
+  if (!writeWhole(opt.output, bytes, why)) {
     complain(io, opt.output, why);
     return kTrouble;
   }
