@@ -28,8 +28,8 @@
 
 #include "console/cp437.h"
 #include "console/terminal.h"
-#include "scenario/layout.h"
 #include "editors/editors.h"
+#include "scenario/layout.h"
 #include "shell/main_unit.h"
 
 namespace morlit {

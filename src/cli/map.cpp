@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "cli/files.h"
 #include "cli/check.h"
+#include "cli/files.h"
 #include "cli/map_picture.h"
 
 namespace morlit::cli {
