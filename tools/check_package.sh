@@ -30,7 +30,7 @@ if ! printf '%s\n' "$contents" | awk '$1 ~ /^-rwx/ && $NF == "./usr/bin/morlit"'
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libncursesw6 libtinfo6; do
+for lib in libc6 libncursesw6 libtinfo6 libpng16-16 libcsv3; do
   if ! printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -qx "$lib"; then
     echo "not among the declared dependencies: $lib (Depends: $depends)"
     status=1
