@@ -64,7 +64,6 @@ constexpr Field kAircraftFields[] = {
     ratingField('h', 10, "(h)  Cost:", "cost", "Enter new cost:"),
     ratingField('i', 11, "(i)  Delay:", "delay", "Enter new delay in weeks:"),
 };
-constexpr const Field& kName = kAircraftFields[0];
 constexpr const Field& kRole = kAircraftFields[1];
 
 constexpr TextLine kAircraftCommands[] = {
