@@ -47,7 +47,18 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
       app.exit(e, io.out, io.err);
       return kOk;
     }
-    io.err << "morlit: " << e.what() << '\n' << kUsage << "Try 'morlit --help' for more.\n";
+    io.err << "morlit: " << e.what() << '\n';
+    // The usage of the command that was given, if any, else of morlit.
+    const auto given = app.get_subcommands();
+    if (given.empty()) {
+      io.err << kUsage << "Try 'morlit --help' for more.\n";
+    } else {
+      const CLI::App* cmd = given.front();
+      const std::string help = cmd->help("morlit");
+      const auto at = help.find("Usage:");
+      if (at != std::string::npos) io.err << help.substr(at, help.find('\n', at) - at + 1);
+      io.err << "Try 'morlit " << cmd->get_name() << " --help' for more.\n";
+    }
     return kTrouble;
   }
   if (!app.get_subcommands().empty()) return status;

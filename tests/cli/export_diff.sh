@@ -42,9 +42,8 @@ expect 2 "morlit: $T/none: No such file or directory" -- "$MORLIT" export "$T/no
 expect 2 "morlit: $T: Is a directory" -- "$MORLIT" export "$T"
 expect 2 "morlit: $T/fifo: not a regular file" -- "$MORLIT" export "$T/fifo"
 expect 2 "morlit: --format: xml not in {json,csv,text}
-Usage: morlit [OPTIONS] [SCENARIO]
-       morlit COMMAND [OPTIONS] ...
-Try 'morlit --help' for more." -- "$MORLIT" export "$D" --format xml
+Usage: morlit export [OPTIONS] SCENARIO
+Try 'morlit export --help' for more." -- "$MORLIT" export "$D" --format xml
 "$MORLIT" export "$D" --region ports >/dev/null 2>&1
 [ $? = 2 ] || fail "--region ports not refused with 2"
 [ "$(cksum <"$D")" = "$sum" ] || fail "export changed the scenario"
