@@ -44,7 +44,7 @@ BENCHMARK_CAPTURE(BM_ExportDemo, csv_ships, "csv", "ships");
 void BM_DiffDemo(benchmark::State& state) {
   const Image older{demo::scenarioBytes()};
   Image newer = older;
-  for (const schema::RegionSpec& r : schema::kRegions) newer.setValue(r.fields.back(), r.last, 1);
+  for (const schema::RegionDef& r : schema::kRegions) newer.setValue(r.fields.back(), r.last, 1);
   for (auto _ : state) {
     std::ostringstream out;
     cli::writeChangesText(out, cli::scenarioChanges(older, newer));

@@ -30,7 +30,7 @@ std::string slurp(const std::filesystem::path& p) {
 void expectLossless(const Image& img, const nlohmann::json& doc, bool all) {
   EXPECT_EQ(doc["format"], "morlit-scenario");
   EXPECT_EQ(doc["version"], 1);
-  for (const schema::RegionSpec& r : schema::kRegions) {
+  for (const schema::RegionDef& r : schema::kRegions) {
     SCOPED_TRACE(std::string(r.key));
     std::vector<nlohmann::json> recs;
     if (r.numbered)
@@ -44,7 +44,7 @@ void expectLossless(const Image& img, const nlohmann::json& doc, bool all) {
       const int n = r.numbered ? rec["number"].get<int>() : r.first;
       got.push_back(n);
       ASSERT_EQ(rec.size(), r.fields.size() + (r.numbered ? 1 : 0));
-      for (const schema::FieldSpec& f : r.fields) {
+      for (const schema::FieldDef& f : r.fields) {
         if (f.kind == schema::Kind::kName)
           EXPECT_EQ(nametext::fromUtf8(rec[f.key].get<std::string>()), img.name(f, n))
               << f.key << ' ' << n;

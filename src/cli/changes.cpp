@@ -12,17 +12,17 @@ namespace {
 // Which field of which record each offset of the layout belongs to, so a
 // differing byte that no field holds is told apart from one a field shows.
 struct Owner {
-  const schema::RegionSpec* region = nullptr;
-  const schema::FieldSpec* field = nullptr;
+  const schema::RegionDef* region = nullptr;
+  const schema::FieldDef* field = nullptr;
   int record = 0;
 };
 
 const std::array<Owner, layout::kScenarioSize>& owners() {
   static const auto table = [] {
     std::array<Owner, layout::kScenarioSize> t{};
-    for (const schema::RegionSpec& r : schema::kRegions)
+    for (const schema::RegionDef& r : schema::kRegions)
       for (int n = r.first; n <= r.last; ++n)
-        for (const schema::FieldSpec& f : r.fields)
+        for (const schema::FieldDef& f : r.fields)
           for (std::uint32_t at = f.at(n); at < f.end(n); ++at) t[at] = {&r, &f, n};
     return t;
   }();
@@ -31,7 +31,7 @@ const std::array<Owner, layout::kScenarioSize>& owners() {
 
 // The record number a region's record has in the file; the date's one
 // record is stored as record 0 of fields with no stride.
-int recordOf(const schema::RegionSpec& r, int n) { return r.numbered ? n : 0; }
+int recordOf(const schema::RegionDef& r, int n) { return r.numbered ? n : 0; }
 
 // Whether a differing byte is one a field's value shows. A name shows its
 // text and its terminator; what lies after the terminator in both files is
@@ -73,11 +73,11 @@ void appendSummaries(std::vector<Change>& out, const Image& older, const Image& 
 
 std::vector<Change> scenarioChanges(const Image& older, const Image& newer) {
   std::vector<Change> out;
-  for (const schema::RegionSpec& r : schema::kRegions) {
-    const schema::FieldSpec* nameField = r.nameField();
+  for (const schema::RegionDef& r : schema::kRegions) {
+    const schema::FieldDef* nameField = r.nameField();
     for (int n = r.first; n <= r.last; ++n) {
       const int rec = recordOf(r, n);
-      for (const schema::FieldSpec& f : r.fields) {
+      for (const schema::FieldDef& f : r.fields) {
         Change c;
         c.region = &r;
         c.field = &f;
@@ -105,7 +105,7 @@ std::vector<Change> scenarioChanges(const Image& older, const Image& newer) {
 
 std::vector<Change> mapChanges(const Image& older, const Image& newer) {
   std::vector<Change> out;
-  const schema::FieldSpec& f = schema::kMapTerrain;
+  const schema::FieldDef& f = schema::kMapTerrain;
   for (int y = 0; y < layout::kMapHeight; ++y)
     for (int x = 0; x < layout::kMapWidth; ++x) {
       const int cell = y * layout::kMapWidth + x;

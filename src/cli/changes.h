@@ -25,8 +25,8 @@ struct Change {
     kLength,   // the files' lengths: oldValue, newValue
   };
   Kind kind = Kind::kField;
-  const schema::RegionSpec* region = nullptr;
-  const schema::FieldSpec* field = nullptr;
+  const schema::RegionDef* region = nullptr;
+  const schema::FieldDef* field = nullptr;
   int number = 0;  // the record; 0 for the date
   int x = 0, y = 0;
   std::string recordName;                // the record's name in the newer file, as bytes

@@ -11,8 +11,8 @@ namespace morlit::cli {
 namespace {
 
 namespace L = layout;
-using schema::FieldSpec;
-using schema::RegionSpec;
+using schema::FieldDef;
+using schema::RegionDef;
 
 constexpr int kCarrierTypes[] = {1, 2, 3};  // CV, CVL, CVE
 constexpr int kFirstShipOnBoard = 101;      // an air unit's base 100 + s is ship s
@@ -24,7 +24,7 @@ std::string quoted(const std::string& name) {
   return nlohmann::json(nametext::toUtf8(name)).dump();
 }
 
-const RegionSpec& region(std::string_view key) { return *schema::findRegion(key); }
+const RegionDef& region(std::string_view key) { return *schema::findRegion(key); }
 
 class Checker {
  public:
@@ -80,7 +80,7 @@ class Checker {
 
   // Empty when record `n` of `key` (first..last) is in use, else what it is.
   std::string missing(std::string_view key, int n, std::string_view what) const {
-    const RegionSpec& r = region(key);
+    const RegionDef& r = region(key);
     if (!between(n, r.first, r.last)) return "names no " + std::string(what);
     const bool vowel = std::string_view("aeiou").find(what.front()) != std::string_view::npos;
     if (!used(key, n))

@@ -18,30 +18,30 @@ namespace morlit::cli {
 namespace {
 
 using schema::field;
-using schema::FieldSpec;
+using schema::FieldDef;
 using schema::Kind;
-using schema::RegionSpec;
+using schema::RegionDef;
 
 // The records an export lists: all of them with --all, else those that hold
 // anything. The date is always there.
-std::vector<int> records(const Image& img, const RegionSpec& r, bool all) {
+std::vector<int> records(const Image& img, const RegionDef& r, bool all) {
   std::vector<int> out;
   for (int n = r.first; n <= r.last; ++n)
     if (all || !r.numbered || !img.isBlank(r, n)) out.push_back(n);
   return out;
 }
 
-std::vector<const RegionSpec*> regions(const RegionSpec* only) {
+std::vector<const RegionDef*> regions(const RegionDef* only) {
   if (only != nullptr) return {only};
-  std::vector<const RegionSpec*> out;
-  for (const RegionSpec& r : schema::kRegions) out.push_back(&r);
+  std::vector<const RegionDef*> out;
+  for (const RegionDef& r : schema::kRegions) out.push_back(&r);
   return out;
 }
 
-nlohmann::ordered_json recordJson(const Image& img, const RegionSpec& r, int n) {
+nlohmann::ordered_json recordJson(const Image& img, const RegionDef& r, int n) {
   nlohmann::ordered_json j;
   if (r.numbered) j["number"] = n;
-  for (const FieldSpec& f : r.fields) {
+  for (const FieldDef& f : r.fields) {
     if (f.kind == Kind::kName)
       j[f.key] = nametext::toUtf8(img.name(f, n));
     else
@@ -85,7 +85,7 @@ std::string csvField(const std::string& text) {
   return quoted;
 }
 
-std::string csvTable(const Image& img, const RegionSpec& r, bool all) {
+std::string csvTable(const Image& img, const RegionDef& r, bool all) {
   std::string out;
   auto row = [&out](const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csvField(cells[i]);
@@ -93,12 +93,12 @@ std::string csvTable(const Image& img, const RegionSpec& r, bool all) {
   };
   std::vector<std::string> header;
   if (r.numbered) header.emplace_back("number");
-  for (const FieldSpec& f : r.fields) header.emplace_back(f.key);
+  for (const FieldDef& f : r.fields) header.emplace_back(f.key);
   row(header);
   for (int n : records(img, r, all)) {
     std::vector<std::string> cells;
     if (r.numbered) cells.push_back(std::to_string(n));
-    for (const FieldSpec& f : r.fields)
+    for (const FieldDef& f : r.fields)
       cells.push_back(f.kind == Kind::kName ? nametext::toUtf8(img.name(f, n))
                                             : std::to_string(img.value(f, n)));
     row(cells);
@@ -133,14 +133,14 @@ std::string trimmed(std::string_view s) {
 // Record n's name in region `key`, quoted; nothing when n is out of range or
 // the name is empty.
 std::string nameOf(const Image& img, std::string_view key, int n) {
-  const RegionSpec& r = *schema::findRegion(key);
+  const RegionDef& r = *schema::findRegion(key);
   if (n < r.first || n > r.last || img.name(*r.nameField(), n).empty()) return {};
   return quotedName(img.name(*r.nameField(), n));
 }
 
 // What a field's value means, beside the value: its code text, or the name
 // of the record it points to.
-std::string note(const Image& img, const FieldSpec& f, int n) {
+std::string note(const Image& img, const FieldDef& f, int n) {
   const int v = img.value(f, n);
   if (f.codeText != nullptr) return trimmed(f.codeText(v));
   if (&f == &field("ship_classes", "weapon_1") || &f == &field("ship_classes", "weapon_2") ||
@@ -173,14 +173,14 @@ std::string note(const Image& img, const FieldSpec& f, int n) {
   return {};
 }
 
-std::string textBlock(const Image& img, const RegionSpec& r, int n) {
+std::string textBlock(const Image& img, const RegionDef& r, int n) {
   std::string out(r.key);
   if (r.numbered) out += ' ' + std::to_string(n);
   if (r.key == "task_forces") out += " (" + trimmed(codes::taskForceSide(n)) + ')';
-  if (const FieldSpec* nf = r.nameField(); nf != nullptr && !img.name(*nf, n).empty())
+  if (const FieldDef* nf = r.nameField(); nf != nullptr && !img.name(*nf, n).empty())
     out += ' ' + quotedName(img.name(*nf, n));
   out += '\n';
-  for (const FieldSpec& f : r.fields) {
+  for (const FieldDef& f : r.fields) {
     out += "  " + std::string(f.key) + ": ";
     if (f.kind == Kind::kName) {
       out += quotedName(img.name(f, n)) + '\n';
@@ -194,9 +194,9 @@ std::string textBlock(const Image& img, const RegionSpec& r, int n) {
   return out;
 }
 
-std::string exportText(const Image& img, const Image* map, const RegionSpec* only, bool all) {
+std::string exportText(const Image& img, const Image* map, const RegionDef* only, bool all) {
   std::string out;
-  for (const RegionSpec* r : regions(only))
+  for (const RegionDef* r : regions(only))
     for (int n : records(img, *r, all)) out += (out.empty() ? "" : "\n") + textBlock(img, *r, n);
   if (map != nullptr && only == nullptr) out += "\nmap\n" + mapRows(*map, "  ", ' ', "\n", true);
   return out;
@@ -240,7 +240,7 @@ int exportCsvFolder(const ExportOptions& o, Streams io, const Image& img, const 
     return kTrouble;
   }
   const std::filesystem::path dir(o.output);
-  for (const RegionSpec& r : schema::kRegions)
+  for (const RegionDef& r : schema::kRegions)
     if (int s = emit(io, (dir / (std::string(r.key) + ".csv")).string(), csvTable(img, r, o.all)))
       return s;
   if (map != nullptr)
@@ -250,12 +250,12 @@ int exportCsvFolder(const ExportOptions& o, Streams io, const Image& img, const 
 
 }  // namespace
 
-nlohmann::ordered_json exportJson(const Image& img, const Image* map, const RegionSpec* only,
+nlohmann::ordered_json exportJson(const Image& img, const Image* map, const RegionDef* only,
                                   bool all) {
   nlohmann::ordered_json doc;
   doc["format"] = "morlit-scenario";
   doc["version"] = 1;
-  for (const RegionSpec* r : regions(only)) {
+  for (const RegionDef* r : regions(only)) {
     if (!r->numbered) {
       doc[r->key] = recordJson(img, *r, r->first);
       continue;
@@ -277,7 +277,7 @@ nlohmann::ordered_json exportJson(const Image& img, const Image* map, const Regi
 }
 
 int runExport(const ExportOptions& o, Streams io) {
-  const RegionSpec* only = nullptr;
+  const RegionDef* only = nullptr;
   if (!o.region.empty() && (only = schema::findRegion(o.region)) == nullptr) {
     complain(io, o.region, "no such region");
     return kTrouble;
@@ -307,7 +307,7 @@ int runExport(const ExportOptions& o, Streams io) {
 void addExport(CLI::App& app, Streams io, int& status) {
   auto options = std::make_shared<ExportOptions>();
   std::vector<std::string> keys;
-  for (const RegionSpec& r : schema::kRegions) keys.emplace_back(r.key);
+  for (const RegionDef& r : schema::kRegions) keys.emplace_back(r.key);
   CLI::App* cmd = app.add_subcommand("export", "Write a scenario's fields as JSON, CSV or text");
   cmd->add_option("SCENARIO", options->scenario, "The scenario file")->required();
   cmd->add_option("--map", options->map, "A map file to export too");

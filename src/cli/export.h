@@ -25,6 +25,6 @@ int runExport(const ExportOptions& options, Streams io);
 // The JSON document of a scenario: every region, or only `region`, and the
 // map when `map` is given and `region` is not.
 nlohmann::ordered_json exportJson(const Image& scenario, const Image* map,
-                                  const schema::RegionSpec* region, bool all);
+                                  const schema::RegionDef* region, bool all);
 
 }  // namespace morlit::cli

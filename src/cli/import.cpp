@@ -22,9 +22,9 @@ namespace morlit::cli {
 
 namespace {
 
-using schema::FieldSpec;
+using schema::FieldDef;
 using schema::Kind;
-using schema::RegionSpec;
+using schema::RegionDef;
 using Json = nlohmann::ordered_json;
 
 // Stands for a number too long for a long long: outside every field's range
@@ -40,8 +40,8 @@ struct Value {
 
 // Where a value goes: a field of a scenario record, or a map cell.
 struct Target {
-  const RegionSpec* region = nullptr;  // nullptr: the map
-  const FieldSpec* field = nullptr;
+  const RegionDef* region = nullptr;  // nullptr: the map
+  const FieldDef* field = nullptr;
   int record = 0;
   // "ships 12", "date" or "map 12,34", as `morlit diff` names them.
   std::string label() const {
@@ -86,14 +86,14 @@ class Importer {
   }
 
   // A region key, or nothing (said) when there is no such region.
-  const RegionSpec* region(const std::string& place, const std::string& key) {
-    const RegionSpec* r = schema::findRegion(key);
+  const RegionDef* region(const std::string& place, const std::string& key) {
+    const RegionDef* r = schema::findRegion(key);
     if (r == nullptr) error(place, key + ": no such region");
     return r;
   }
 
   // A record number of region r, or nothing (said).
-  std::optional<int> record(const std::string& place, const RegionSpec& r, const Value& v) {
+  std::optional<int> record(const std::string& place, const RegionDef& r, const Value& v) {
     if (!v.number) {
       error(place, std::string(r.key) + ": number: " + shown(v) + " is not a whole number");
       return std::nullopt;
@@ -107,7 +107,7 @@ class Importer {
   }
 
   // Whether record n of region r was given already; says so when it was.
-  bool repeated(const std::string& place, const RegionSpec& r, int n) {
+  bool repeated(const std::string& place, const RegionDef& r, int n) {
     auto [it, fresh] = seen_.emplace(std::make_pair(&r, n), place);
     if (!fresh)
       error(place, Target{&r, nullptr, n}.label() + ": given twice (first at " + it->second + ')');
@@ -149,7 +149,7 @@ class Importer {
 
  private:
   void setNumber(const std::string& place, const Target& t, Image& img, const Value& v) {
-    const FieldSpec& f = *t.field;
+    const FieldDef& f = *t.field;
     if (!v.number) {
       error(place, t.subject() + ": " + shown(v) + " is not a whole number");
       return;
@@ -168,7 +168,7 @@ class Importer {
   }
 
   void setName(const std::string& place, const Target& t, Image& img, const Value& v) {
-    const FieldSpec& f = *t.field;
+    const FieldDef& f = *t.field;
     if (!v.isText) {
       error(place, t.subject() + ": " + v.text + " is not a text");
       return;
@@ -200,7 +200,7 @@ class Importer {
   Image* map_;
   Image newScenario_, newMap_;
   bool failed_ = false, needsScenario_ = false, needsMap_ = false;
-  std::map<std::pair<const RegionSpec*, int>, std::string> seen_;
+  std::map<std::pair<const RegionDef*, int>, std::string> seen_;
 };
 
 // --- JSON -------------------------------------------------------------------
@@ -263,12 +263,12 @@ class DuplicateKeys {
   std::string first_;
 };
 
-void importRecordFields(Importer& im, const std::string& at, const RegionSpec& r, int n,
+void importRecordFields(Importer& im, const std::string& at, const RegionDef& r, int n,
                         const Json& record) {
   for (auto it = record.begin(); it != record.end(); ++it) {
     if (r.numbered && it.key() == "number") continue;
     const std::string place = at + '/' + pointerPart(it.key());
-    const FieldSpec* f = r.find(it.key());
+    const FieldDef* f = r.find(it.key());
     if (f == nullptr) {
       im.error(place, Target{&r, nullptr, n}.label() + ": " + it.key() + ": no such field");
       continue;
@@ -277,7 +277,7 @@ void importRecordFields(Importer& im, const std::string& at, const RegionSpec& r
   }
 }
 
-void importRegion(Importer& im, const RegionSpec& r, const Json& value) {
+void importRegion(Importer& im, const RegionDef& r, const Json& value) {
   const std::string at = '/' + std::string(r.key);
   if (!r.numbered) {
     if (!value.is_object()) return im.error(at, std::string(r.key) + ": not an object");
@@ -352,7 +352,7 @@ void importJson(Importer& im, std::string_view text) {
       importMapJson(im, *it);
       continue;
     }
-    if (const RegionSpec* r = im.region('/' + pointerPart(it.key()), it.key()))
+    if (const RegionDef* r = im.region('/' + pointerPart(it.key()), it.key()))
       importRegion(im, *r, *it);
   }
 }
@@ -446,11 +446,11 @@ void importMapCsv(Importer& im, const std::vector<CsvRow>& rows) {
   }
 }
 
-void importRegionCsv(Importer& im, const RegionSpec& r, const std::vector<CsvRow>& rows) {
+void importRegionCsv(Importer& im, const RegionDef& r, const std::vector<CsvRow>& rows) {
   if (rows.empty()) return im.error("line 1", std::string(r.key) + ": no header row");
   const CsvRow& header = rows[0];
   const std::string headerPlace = "line " + std::to_string(header.line);
-  std::vector<const FieldSpec*> columns;
+  std::vector<const FieldDef*> columns;
   int numberColumn = -1;
   std::set<std::string> keys;
   for (std::size_t i = 0; i < header.cells.size(); ++i) {
@@ -458,7 +458,7 @@ void importRegionCsv(Importer& im, const RegionSpec& r, const std::vector<CsvRow
     if (!keys.insert(key).second)
       im.error(headerPlace, std::string(r.key) + ": " + key + ": a column given twice");
     if (r.numbered && key == "number") numberColumn = static_cast<int>(i);
-    const FieldSpec* f = r.find(key);
+    const FieldDef* f = r.find(key);
     if (f == nullptr && !(r.numbered && key == "number"))
       im.error(headerPlace, std::string(r.key) + ": " + key + ": no such field");
     columns.push_back(f);
@@ -515,7 +515,7 @@ int applyImport(std::string_view text, const std::string& from, const std::strin
     return im.finish();
   }
   const std::string key = csvRegionKey(from, region);
-  const RegionSpec* r = nullptr;
+  const RegionDef* r = nullptr;
   if (key != "map" && (r = schema::findRegion(key)) == nullptr) {
     im.error("", key + ": no such region (name the table's region with --region KEY)");
     return im.finish();
@@ -586,7 +586,7 @@ int runImport(const ImportOptions& o, Streams io) {
 void addImport(CLI::App& app, Streams io, int& status) {
   auto options = std::make_shared<ImportOptions>();
   std::vector<std::string> keys{"map"};
-  for (const RegionSpec& r : schema::kRegions) keys.emplace_back(r.key);
+  for (const RegionDef& r : schema::kRegions) keys.emplace_back(r.key);
   CLI::App* cmd = app.add_subcommand("import", "Write fields from JSON or CSV into a scenario");
   cmd->add_option("FROM", options->from, "A JSON document as export writes it, or a CSV table")
       ->required();

@@ -175,7 +175,7 @@ std::string cell(int x, int y) { return std::to_string(x) + "," + std::to_string
 }  // namespace
 
 void addMarkers(Picture& picture, const Image& scenario) {
-  const schema::RegionSpec& bases = *schema::findRegion("bases");
+  const schema::RegionDef& bases = *schema::findRegion("bases");
   for (int b = bases.first; b <= bases.last; ++b) {
     if (!inuse::named(scenario, bases, b)) continue;
     const int x = scenario.value(*bases.find("x"), b), y = scenario.value(*bases.find("y"), b);
@@ -193,7 +193,7 @@ void addMarkers(Picture& picture, const Image& scenario) {
                                    (owned.empty() ? "owner " + std::to_string(owner) : owned) +
                                    "): " + cell(x, y)});
   }
-  const schema::RegionSpec& tfs = *schema::findRegion("task_forces");
+  const schema::RegionDef& tfs = *schema::findRegion("task_forces");
   const std::vector<bool> used = inuse::taskForces(scenario);
   for (int t = tfs.first; t <= tfs.last; ++t) {
     const inuse::Side side = inuse::taskForceSide(t);

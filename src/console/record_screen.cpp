@@ -24,7 +24,7 @@ void drawRecordScreen(EditorContext& ctx, const RecordScreen& rs, int record) {
     if (f.blankFirst) con.printAt(f.row, 20, ctx.blank);
     if (f.customValue) continue;
     con.locate(f.row, f.valueCol);
-    switch (f.spec->kind) {
+    switch (f.def->kind) {
       case schema::Kind::kByte:
         con.printInt(ctx.file.readByte(f.at(record)));
         break;
@@ -32,7 +32,7 @@ void drawRecordScreen(EditorContext& ctx, const RecordScreen& rs, int record) {
         con.printInt(ctx.file.readWord(f.at(record)));
         break;
       case schema::Kind::kName:
-        con.print(ctx.file.readName(f.at(record), static_cast<std::size_t>(f.spec->width)));
+        con.print(ctx.file.readName(f.at(record), static_cast<std::size_t>(f.def->width)));
         break;
     }
   }
@@ -52,14 +52,14 @@ void editField(EditorContext& ctx, const Field& f, int record) {
   printPromptLine(con, f.prompt);
   printPromptLine(con, f.prompt2);
   con.locate(f.entryRow, 0);
-  const schema::FieldSpec& spec = *f.spec;
-  if (spec.kind == schema::Kind::kName) {
+  const schema::FieldDef& def = *f.def;
+  if (def.kind == schema::Kind::kName) {
     std::string text = con.textEntry();
-    if (text.size() > static_cast<std::size_t>(spec.nameMax)) text.resize(spec.nameMax);
-    ctx.file.writeName(f.at(record), text, text.size() < static_cast<std::size_t>(spec.width));
+    if (text.size() > static_cast<std::size_t>(def.nameMax)) text.resize(def.nameMax);
+    ctx.file.writeName(f.at(record), text, text.size() < static_cast<std::size_t>(def.width));
   } else {
-    int n = spec.limit.apply(con.valueEntry());
-    if (spec.kind == schema::Kind::kWord)
+    int n = def.limit.apply(con.valueEntry());
+    if (def.kind == schema::Kind::kWord)
       ctx.file.writeWord(f.at(record), n);
     else
       ctx.file.writeByte(f.at(record), n);

@@ -27,7 +27,7 @@ struct Field {
   char key;  // '\0' for a row that is shown but has no key of its own
   int row;
   std::string_view label;
-  const schema::FieldSpec* spec;  // null for a row drawn by the editor alone
+  const schema::FieldDef* def;  // null for a row drawn by the editor alone
   PromptLine prompt = {};
   PromptLine prompt2 = {};
   int entryRow = -1;
@@ -41,7 +41,7 @@ struct Field {
   // Whether the blank text clears the value column before the value.
   bool blankFirst = true;
 
-  std::uint32_t at(int record) const { return spec->at(record); }
+  std::uint32_t at(int record) const { return def->at(record); }
 };
 
 struct TextLine {

@@ -37,7 +37,7 @@ consteval Field unitField(char key, int row, std::string_view label, std::string
   return Field{.key = key,
                .row = row,
                .label = label,
-               .spec = &schema::field("air_units", field),
+               .def = &schema::field("air_units", field),
                .prompt = {22, prompt},
                .entryRow = 23,
                .beforePrompt = beforePrompt};
@@ -47,7 +47,7 @@ constexpr Field kUnitFields[] = {
     {.key = 'a',
      .row = 3,
      .label = "(a)  Air Unit Name:",
-     .spec = &schema::field("air_units", "name"),
+     .def = &schema::field("air_units", "name"),
      .prompt = {22, "Enter new air unit name"},
      .entryRow = 23,
      .valueCol = 22},

@@ -12,7 +12,7 @@ consteval Field dateField(char key, int row, std::string_view label, std::string
   return Field{.key = key,
                .row = row,
                .label = label,
-               .spec = &schema::field("date", field),
+               .def = &schema::field("date", field),
                .prompt = {22, prompt},
                .entryRow = 23};
 }

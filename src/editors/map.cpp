@@ -19,11 +19,11 @@ constexpr int kLastCell = static_cast<int>(L::kMapSize) - 1;
 // cell offset itself. The location has no key of its own ("s" asks for it)
 // and is drawn apart, as two numbers.
 constexpr Field kMapFields[] = {
-    {.key = '\0', .row = 3, .label = "Map Location:", .spec = nullptr, .customValue = true},
+    {.key = '\0', .row = 3, .label = "Map Location:", .def = nullptr, .customValue = true},
     {.key = 'a',
      .row = 4,
      .label = "(a)  Terrain:",
-     .spec = &schema::kMapTerrain,
+     .def = &schema::kMapTerrain,
      .prompt = {22, "Enter Map Terrain"},
      .entryRow = 23},
 };

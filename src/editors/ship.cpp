@@ -22,7 +22,7 @@ consteval Field shipField(char key, int row, std::string_view label, std::string
   return Field{.key = key,
                .row = row,
                .label = label,
-               .spec = &schema::field("ships", field),
+               .def = &schema::field("ships", field),
                .prompt = {22, prompt},
                .prompt2 = {prompt2.empty() ? -1 : 23, prompt2},
                .entryRow = prompt2.empty() ? 23 : 24};

@@ -22,7 +22,7 @@ consteval Field classField(char key, int row, std::string_view label, std::strin
   return Field{.key = key,
                .row = row,
                .label = label,
-               .spec = &schema::field("ship_classes", field),
+               .def = &schema::field("ship_classes", field),
                .prompt = {23, prompt},
                .entryRow = 24};
 }

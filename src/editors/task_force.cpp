@@ -22,7 +22,7 @@ consteval Field tfField(char key, int row, std::string_view label, std::string_v
   return Field{.key = key,
                .row = row,
                .label = label,
-               .spec = &schema::field("task_forces", field),
+               .def = &schema::field("task_forces", field),
                .prompt = {22, prompt},
                .entryRow = 23};
 }

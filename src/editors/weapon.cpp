@@ -19,16 +19,16 @@ using namespace layout;
 // column 0 over a row of the prompt area.
 constexpr int kBlankWidth = 59;
 
-consteval const schema::FieldSpec& spec(std::string_view key) {
+consteval const schema::FieldDef& def(std::string_view key) {
   return schema::field("weapons", key);
 }
 
-constexpr Field weaponField(char key, int row, std::string_view label,
-                            const schema::FieldSpec& spec, std::string_view prompt) {
+constexpr Field weaponField(char key, int row, std::string_view label, const schema::FieldDef& def,
+                            std::string_view prompt) {
   return Field{.key = key,
                .row = row,
                .label = label,
-               .spec = &spec,
+               .def = &def,
                .prompt = {prompt.empty() ? -1 : 20, prompt},
                .entryRow = prompt.empty() ? 19 : 21,
                .blankFrom = 18,
@@ -39,18 +39,18 @@ constexpr Field kWeaponFields[] = {
     Field{.key = 'a',
           .row = 3,
           .label = "(a)  Weapon Name:",
-          .spec = &spec("name"),
+          .def = &def("name"),
           .prompt = {20, "Enter new weapon name"},
           .entryRow = 21,
           .blankFrom = 20,
           .blankTo = 22},
     // The warhead is asked for with the entry's "?" alone.
-    weaponField('b', 4, "(b)  Warhead:", spec("warhead"), ""),
-    weaponField('c', 5, "(c)  Range:", spec("range"), "Enter new range:"),
-    weaponField('d', 6, "(d)  Flak:", spec("flak"), "Enter new flak level:"),
-    weaponField('e', 7, "(e)  Accuracy:", spec("accuracy"), "Enter new accuracy:"),
+    weaponField('b', 4, "(b)  Warhead:", def("warhead"), ""),
+    weaponField('c', 5, "(c)  Range:", def("range"), "Enter new range:"),
+    weaponField('d', 6, "(d)  Flak:", def("flak"), "Enter new flak level:"),
+    weaponField('e', 7, "(e)  Accuracy:", def("accuracy"), "Enter new accuracy:"),
     [] {
-      Field f = weaponField('f', 8, "(f)  Type:", spec("type"), "");
+      Field f = weaponField('f', 8, "(f)  Type:", def("type"), "");
       f.prompt = {19, "Enter new type: 0-Bomb 1-Air Torpedo 2-Torpedo", 10};
       f.prompt2 = {20, "3-Gun  4-Dual Purpose Gun  5-Flak", 10};
       f.entryRow = 21;
@@ -96,7 +96,7 @@ void editWeapon(Hardware hw, const std::string& scenarioPath) {
       {
           .drawExtra =
               [&](int n) {
-                con.printAt(8, 20, codes::weaponType(file.readByte(spec("type").at(n))));
+                con.printAt(8, 20, codes::weaponType(file.readByte(def("type").at(n))));
               },
           .extraKeys = "v",
           .special = [&](char, int& n) { n = listCommand(ctx, list, kWeaponScreen, n); },

@@ -9,14 +9,14 @@
 
 namespace morlit {
 
-int Image::value(const schema::FieldSpec& f, int record) const {
+int Image::value(const schema::FieldDef& f, int record) const {
   const std::uint32_t at = f.at(record);
   if (f.kind == schema::Kind::kWord)
     return static_cast<std::int16_t>(byteAt(at) | (byteAt(at + 1) << 8));
   return byteAt(at);
 }
 
-std::string Image::name(const schema::FieldSpec& f, int record) const {
+std::string Image::name(const schema::FieldDef& f, int record) const {
   std::string text;
   const std::uint32_t at = f.at(record);
   for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(f.width); ++i) {
@@ -28,8 +28,8 @@ std::string Image::name(const schema::FieldSpec& f, int record) const {
   return text;
 }
 
-bool Image::isBlank(const schema::RegionSpec& r, int record) const {
-  for (const schema::FieldSpec& f : r.fields) {
+bool Image::isBlank(const schema::RegionDef& r, int record) const {
+  for (const schema::FieldDef& f : r.fields) {
     if (f.kind == schema::Kind::kName ? !name(f, record).empty() : value(f, record) != 0)
       return false;
   }
@@ -41,13 +41,13 @@ void Image::put(std::uint32_t offset, std::uint8_t b) {
   bytes[offset] = b;
 }
 
-void Image::setValue(const schema::FieldSpec& f, int record, int v) {
+void Image::setValue(const schema::FieldDef& f, int record, int v) {
   const std::uint32_t at = f.at(record);
   put(at, static_cast<std::uint8_t>(v & 0xFF));
   if (f.kind == schema::Kind::kWord) put(at + 1, static_cast<std::uint8_t>((v >> 8) & 0xFF));
 }
 
-void Image::setName(const schema::FieldSpec& f, int record, std::string_view text) {
+void Image::setName(const schema::FieldDef& f, int record, std::string_view text) {
   const std::uint32_t at = f.at(record);
   for (std::size_t i = 0; i < text.size(); ++i)
     put(at + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(text[i]));

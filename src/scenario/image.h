@@ -21,18 +21,18 @@ struct Image {
   }
   // A byte field's value 0..255 or a word field's -32768..32767. A word with
   // only its low byte in the file reads that byte, as the editor does.
-  int value(const schema::FieldSpec& f, int record) const;
+  int value(const schema::FieldDef& f, int record) const;
   // The bytes before the first 0x00 of the slot, cut at the slot's width.
-  std::string name(const schema::FieldSpec& f, int record) const;
+  std::string name(const schema::FieldDef& f, int record) const;
   // A record whose fields are all 0 and whose name is empty.
-  bool isBlank(const schema::RegionSpec& r, int record) const;
+  bool isBlank(const schema::RegionDef& r, int record) const;
 
   // Stores the low 8 bits of a byte field, two bytes low first of a word.
-  void setValue(const schema::FieldSpec& f, int record, int v);
+  void setValue(const schema::FieldDef& f, int record, int v);
   // As the editor writes a name: the terminator only when the name is
   // shorter than its slot; the rest of the slot keeps what it held. `text`
   // must fit the slot.
-  void setName(const schema::FieldSpec& f, int record, std::string_view text);
+  void setName(const schema::FieldDef& f, int record, std::string_view text);
 
  private:
   void put(std::uint32_t offset, std::uint8_t b);

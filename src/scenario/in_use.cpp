@@ -3,11 +3,11 @@
 namespace morlit::inuse {
 
 namespace {
-const schema::RegionSpec& ships() { return *schema::findRegion("ships"); }
+const schema::RegionDef& ships() { return *schema::findRegion("ships"); }
 }  // namespace
 
-bool named(const Image& img, const schema::RegionSpec& region, int record) {
-  const schema::FieldSpec* name = region.nameField();
+bool named(const Image& img, const schema::RegionDef& region, int record) {
+  const schema::FieldDef* name = region.nameField();
   return name != nullptr && !img.name(*name, record).empty();
 }
 

@@ -9,7 +9,7 @@
 // use sails in it or when it counts ships of its own.
 namespace morlit::inuse {
 
-bool named(const Image& img, const schema::RegionSpec& region, int record);
+bool named(const Image& img, const schema::RegionDef& region, int record);
 
 // Task force t (1..99) at index t; index 0 is unused.
 std::vector<bool> taskForces(const Image& img);

@@ -40,7 +40,7 @@ constexpr Limit location(int hi) { return Limit{hi, hi, 1, 0}; }
 // Fewer than one aircraft is none.
 constexpr Limit aircraftCount() { return Limit{250, 250, 1, 0}; }
 
-struct FieldSpec {
+struct FieldDef {
   std::string_view key;
   Kind kind;
   std::uint32_t offset;  // where record 0's slot would be
@@ -61,19 +61,19 @@ struct FieldSpec {
   constexpr int maxValue() const { return kind == Kind::kWord ? 32767 : 255; }
 };
 
-struct RegionSpec {
+struct RegionDef {
   std::string_view key;
   int first, last;
   bool numbered;  // false for the one date block
-  std::span<const FieldSpec> fields;
+  std::span<const FieldDef> fields;
 
-  constexpr const FieldSpec* find(std::string_view k) const {
-    for (const FieldSpec& f : fields)
+  constexpr const FieldDef* find(std::string_view k) const {
+    for (const FieldDef& f : fields)
       if (f.key == k) return &f;
     return nullptr;
   }
-  constexpr const FieldSpec* nameField() const {
-    for (const FieldSpec& f : fields)
+  constexpr const FieldDef* nameField() const {
+    for (const FieldDef& f : fields)
       if (f.kind == Kind::kName) return &f;
     return nullptr;
   }
@@ -81,25 +81,25 @@ struct RegionSpec {
 
 namespace detail {
 namespace L = layout;
-constexpr FieldSpec byte(std::string_view key, std::uint32_t offset, Limit limit,
-                         std::string_view (*codeText)(int) = nullptr) {
+constexpr FieldDef byte(std::string_view key, std::uint32_t offset, Limit limit,
+                        std::string_view (*codeText)(int) = nullptr) {
   return {key, Kind::kByte, offset, 1, 1, limit, 0, codeText};
 }
-constexpr FieldSpec word(std::string_view key, std::uint32_t offset, Limit limit) {
+constexpr FieldDef word(std::string_view key, std::uint32_t offset, Limit limit) {
   return {key, Kind::kWord, offset, 2, 2, limit};
 }
-constexpr FieldSpec name(std::string_view key, std::uint32_t offset, int slot, int max) {
+constexpr FieldDef name(std::string_view key, std::uint32_t offset, int slot, int max) {
   return {key, Kind::kName, offset, slot, slot, {}, max};
 }
 // Mount k (1..4) of a class: four bytes per class, mount 1 first.
-constexpr FieldSpec mount(std::string_view key, std::uint32_t table, int k, Limit limit) {
+constexpr FieldDef mount(std::string_view key, std::uint32_t table, int k, Limit limit) {
   return {key, Kind::kByte, table + static_cast<std::uint32_t>(k - 1), L::kClassMounts, 1, limit};
 }
-constexpr FieldSpec date(std::string_view key, std::uint32_t offset, Limit limit) {
+constexpr FieldDef date(std::string_view key, std::uint32_t offset, Limit limit) {
   return {key, Kind::kByte, offset, 0, 1, limit};
 }
 
-inline constexpr FieldSpec kDate[] = {
+inline constexpr FieldDef kDate[] = {
     date("minute", L::kDateMinute, custom(minuteLimit)),
     date("hour", L::kDateHour, wrapToZero(24)),
     date("day", L::kDateDay, between(1, 31)),
@@ -107,7 +107,7 @@ inline constexpr FieldSpec kDate[] = {
     date("year", L::kDateYear, wrapToZero(99)),
 };
 
-inline constexpr FieldSpec kShipClasses[] = {
+inline constexpr FieldDef kShipClasses[] = {
     name("name", L::kClassName, L::kClassNameWidth, L::kClassNameWidth),
     byte("type", L::kClassType, between(1, codes::kLastShipType), codes::shipType),
     mount("weapon_1", L::kClassWeapon, 1, upTo(L::kWeaponCount)),
@@ -125,7 +125,7 @@ inline constexpr FieldSpec kShipClasses[] = {
     word("pool", L::kClassPool, upTo(250)),
 };
 
-inline constexpr FieldSpec kWeapons[] = {
+inline constexpr FieldDef kWeapons[] = {
     name("name", L::kWeaponName, L::kWeaponNameWidth, L::kWeaponNameWidth),
     byte("warhead", L::kWeaponWarhead, upTo(250)),
     byte("range", L::kWeaponRange, upTo(255)),
@@ -135,7 +135,7 @@ inline constexpr FieldSpec kWeapons[] = {
     byte("type", L::kWeaponType, upTo(5), codes::weaponType),
 };
 
-inline constexpr FieldSpec kAircraft[] = {
+inline constexpr FieldDef kAircraft[] = {
     // One short of the slot, so every name an entry gives keeps its terminator.
     name("name", L::kAircraftName, L::kAircraftNameWidth, L::kAircraftNameWidth - 1),
     byte("role", L::kAircraftRole, upTo(7), codes::aircraftRole),
@@ -148,7 +148,7 @@ inline constexpr FieldSpec kAircraft[] = {
     byte("cost", L::kAircraftCost, upTo(255)),
 };
 
-inline constexpr FieldSpec kShips[] = {
+inline constexpr FieldDef kShips[] = {
     name("name", L::kShipName, L::kShipNameWidth, L::kShipNameWidth),
     byte("class", L::kShipClass, between(1, L::kClassCount)),
     byte("damage", L::kShipDamage, upTo(250)),
@@ -161,7 +161,7 @@ inline constexpr FieldSpec kShips[] = {
     byte("cargo", L::kShipCargo, upTo(200)),
 };
 
-inline constexpr FieldSpec kTaskForces[] = {
+inline constexpr FieldDef kTaskForces[] = {
     byte("home_base", L::kTaskForceHomeBase, between(1, L::kBaseCount)),
     byte("target_base", L::kTaskForceTargetBase, between(1, L::kBaseCount)),
     byte("mission", L::kTaskForceMission, between(1, 6), codes::mission),
@@ -174,7 +174,7 @@ inline constexpr FieldSpec kTaskForces[] = {
     byte("y", L::kTaskForcePositionY, between(1, 79)),
 };
 
-inline constexpr FieldSpec kBases[] = {
+inline constexpr FieldDef kBases[] = {
     name("name", L::kBaseName, L::kBaseNameWidth, L::kBaseNameWidth),
     byte("owner", L::kBaseOwner, between(0, 11), codes::baseOwner),
     byte("capacity", L::kBaseCapacity, upTo(255)),
@@ -184,7 +184,7 @@ inline constexpr FieldSpec kBases[] = {
     byte("damage", L::kBaseDamage, between(0, 99)),
 };
 
-inline constexpr FieldSpec kAirUnits[] = {
+inline constexpr FieldDef kAirUnits[] = {
     name("name", L::kAirUnitName, L::kAirUnitNameWidth, L::kAirUnitNameWidth),
     byte("aircraft", L::kAirUnitAircraft, between(1, L::kAircraftCount)),
     // Changed through the base type menu, which gives 0, 1..49 and 101..149.
@@ -198,7 +198,7 @@ inline constexpr FieldSpec kAirUnits[] = {
 }  // namespace detail
 
 // The regions in the order every tool lists them.
-inline constexpr RegionSpec kRegions[] = {
+inline constexpr RegionDef kRegions[] = {
     {"date", 1, 1, false, detail::kDate},
     {"ship_classes", 1, layout::kClassCount, true, detail::kShipClasses},
     {"weapons", 1, layout::kWeaponCount, true, detail::kWeapons},
@@ -210,22 +210,22 @@ inline constexpr RegionSpec kRegions[] = {
 };
 
 // The map file's one field: cell (x, y) is record 100 * y + x.
-inline constexpr FieldSpec kMapTerrain{"terrain", Kind::kByte, 0, 1, 1, between(0, 55)};
+inline constexpr FieldDef kMapTerrain{"terrain", Kind::kByte, 0, 1, 1, between(0, 55)};
 
-constexpr const RegionSpec* findRegion(std::string_view key) {
-  for (const RegionSpec& r : kRegions)
+constexpr const RegionDef* findRegion(std::string_view key) {
+  for (const RegionDef& r : kRegions)
     if (r.key == key) return &r;
   return nullptr;
 }
 
 // A field by its keys, for the editors' tables: an unknown key does not
 // compile.
-consteval const FieldSpec& field(std::string_view region, std::string_view key) {
+consteval const FieldDef& field(std::string_view region, std::string_view key) {
   // Compares keys only, no pointers: GCC's sanitizers reject a pointer
   // comparison in a constant expression.
-  for (const RegionSpec& r : kRegions) {
+  for (const RegionDef& r : kRegions) {
     if (r.key != region) continue;
-    for (const FieldSpec& f : r.fields)
+    for (const FieldDef& f : r.fields)
       if (f.key == key) return f;
     throw std::logic_error("no such field");
   }

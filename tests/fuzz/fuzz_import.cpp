@@ -20,8 +20,8 @@ using namespace morlit;
 // Whether each byte of the scenario belongs to a field of some record.
 std::vector<bool> fieldBytes() {
   std::vector<bool> owned(layout::kScenarioSize, false);
-  for (const schema::RegionSpec& r : schema::kRegions)
-    for (const schema::FieldSpec& f : r.fields)
+  for (const schema::RegionDef& r : schema::kRegions)
+    for (const schema::FieldDef& f : r.fields)
       for (int n = r.first; n <= r.last; ++n)
         for (std::uint32_t o = f.at(n); o < f.end(n); ++o) owned.at(o) = true;
   return owned;
