@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scenario/backup.h"
+#include "scenario/regular_file.h"
 
 namespace morlit {
 
@@ -26,24 +27,12 @@ void FileHandle::open(const std::string& path) {
     return;
   }
   result_ = fileresult::kOk;
-  // O_NONBLOCK keeps a FIFO or a device from stalling the open; it is
-  // refused just below in any case.
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  int err = 0;
+  const int fd = openRegularFile(path, O_RDWR, err);
   if (fd < 0) {
-    result_ = errorCode(errno);
+    result_ = errorCode(err == kNotRegularFile ? EACCES : err);
     return;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    result_ = errorCode(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
-    ::close(fd);
-    return;
-  }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
   path_ = path;
 }

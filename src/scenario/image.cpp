@@ -1,11 +1,12 @@
 #include "scenario/image.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "scenario/regular_file.h"
 
 namespace morlit {
 
@@ -56,17 +57,10 @@ void Image::setName(const schema::FieldDef& f, int record, std::string_view text
 }
 
 bool readImage(const std::string& path, Image& out, std::string& error) {
-  // O_NONBLOCK keeps a FIFO from stalling the open; only regular files are
-  // read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int err = 0;
+  const int fd = openRegularFile(path, O_RDONLY, err);
   if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? "Is a directory" : "not a regular file";
-    ::close(fd);
+    error = err == kNotRegularFile ? "not a regular file" : std::strerror(err);
     return false;
   }
   out.bytes.clear();
