@@ -122,20 +122,16 @@ std::vector<Change> mapChanges(const Image& older, const Image& newer) {
   return out;
 }
 
-std::string quotedName(const std::string& bytes) {
-  return nlohmann::json(nametext::toUtf8(bytes)).dump();
-}
-
 std::string changeText(const Change& c) {
   switch (c.kind) {
     case Change::Kind::kField: {
       std::string line(c.region->key);
       if (c.region->numbered) line += ' ' + std::to_string(c.number);
-      if (!c.recordName.empty()) line += ' ' + quotedName(c.recordName);
+      if (!c.recordName.empty()) line += ' ' + nametext::quoted(c.recordName);
       line += ": ";
       line += c.field->key;
       if (c.field->kind == schema::Kind::kName)
-        return line + ' ' + quotedName(c.oldName) + " -> " + quotedName(c.newName);
+        return line + ' ' + nametext::quoted(c.oldName) + " -> " + nametext::quoted(c.newName);
       return line + ' ' + std::to_string(c.oldValue) + " -> " + std::to_string(c.newValue);
     }
     case Change::Kind::kCell:

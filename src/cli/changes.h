@@ -52,9 +52,6 @@ std::string changeText(const Change& c);
 // summaries' region, count, first, last and region, old, new.
 nlohmann::ordered_json changeJson(const Change& c);
 
-// A name's bytes as a JSON string of their glyphs: "Hood", "\u263a" as ☺.
-std::string quotedName(const std::string& bytes);
-
 // Every change, a line each.
 void writeChangesText(std::ostream& out, const std::vector<Change>& changes);
 // Every change as one JSON array, an element a line.

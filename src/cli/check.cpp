@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "cli/files.h"
 #include "scenario/in_use.h"
 #include "scenario/name_text.h"
 
@@ -20,9 +21,6 @@ constexpr int kLastShipOnBoard = 149;
 
 bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
 std::string str(int v) { return std::to_string(v); }
-std::string quoted(const std::string& name) {
-  return nlohmann::json(nametext::toUtf8(name)).dump();
-}
 
 const RegionDef& region(std::string_view key) { return *schema::findRegion(key); }
 
@@ -156,7 +154,7 @@ class Checker {
         if (fb != inuse::kTaskForceByteBase + t) {
           const int other = fb - inuse::kTaskForceByteBase;
           warning("task_forces", t, "flagship",
-                  "names " + quoted(name("ships", f)) + ", which is " +
+                  "names " + nametext::quoted(name("ships", f)) + ", which is " +
                       (fb == 0 || !between(other, 1, L::kTaskForceCount)
                            ? std::string("in no task force")
                            : "in task force " + str(other)));
@@ -182,7 +180,7 @@ class Checker {
         if (used("bases", o) && value("bases", "x", o) == x && value("bases", "y", o) == y) {
           warning("bases", n, "x",
                   "puts the base on cell " + str(x) + "," + str(y) + " of base " + str(o) + " " +
-                      quoted(name("bases", o)));
+                      nametext::quoted(name("bases", o)));
           break;
         }
       }
@@ -226,7 +224,7 @@ class Checker {
       const int capacity = value("ship_classes", "capacity", value("ships", "class", s));
       if (load.aircraft > capacity)
         loadFinding_[load.firstUnit] = "puts " + str(load.aircraft) + " aircraft on " +
-                                       quoted(name("ships", s)) + ", its class holds " +
+                                       nametext::quoted(name("ships", s)) + ", its class holds " +
                                        str(capacity);
     }
   }
@@ -238,7 +236,7 @@ class Checker {
       reference("air_units", n, "base", "bases", "base");
     } else if (between(b, kFirstShipOnBoard, kLastShipOnBoard)) {
       if (const auto s = shipOnBoard(n)) {
-        const std::string ship = quoted(name("ships", *s));
+        const std::string ship = nametext::quoted(name("ships", *s));
         const int type = shipType(*s);
         if (type != 0 && !isCarrier(*s))
           warning("air_units", n, "base",
@@ -315,9 +313,7 @@ void report(const CheckOptions& opt, Streams io, Tally& tally, const std::string
 
 std::optional<Image> load(Streams io, Tally& tally, const std::string& file) {
   Image img;
-  std::string why;
-  if (readImage(file, img, why)) return img;
-  complain(io, file, why);
+  if (loadImage(io, file, img)) return img;
   tally.trouble = true;
   return std::nullopt;
 }

@@ -135,7 +135,7 @@ std::string trimmed(std::string_view s) {
 std::string nameOf(const Image& img, std::string_view key, int n) {
   const RegionDef& r = *schema::findRegion(key);
   if (n < r.first || n > r.last || img.name(*r.nameField(), n).empty()) return {};
-  return quotedName(img.name(*r.nameField(), n));
+  return nametext::quoted(img.name(*r.nameField(), n));
 }
 
 // What a field's value means, beside the value: its code text, or the name
@@ -178,12 +178,12 @@ std::string textBlock(const Image& img, const RegionDef& r, int n) {
   if (r.numbered) out += ' ' + std::to_string(n);
   if (r.key == "task_forces") out += " (" + trimmed(codes::taskForceSide(n)) + ')';
   if (const FieldDef* nf = r.nameField(); nf != nullptr && !img.name(*nf, n).empty())
-    out += ' ' + quotedName(img.name(*nf, n));
+    out += ' ' + nametext::quoted(img.name(*nf, n));
   out += '\n';
   for (const FieldDef& f : r.fields) {
     out += "  " + std::string(f.key) + ": ";
     if (f.kind == Kind::kName) {
-      out += quotedName(img.name(f, n)) + '\n';
+      out += nametext::quoted(img.name(f, n)) + '\n';
       continue;
     }
     out += std::to_string(img.value(f, n));

@@ -20,9 +20,7 @@ bool endsWith(const std::string& path, std::string_view tail) {
 
 std::optional<Image> read(Streams io, const std::string& path) {
   Image img;
-  std::string why;
-  if (readImage(path, img, why)) return img;
-  complain(io, path, why);
+  if (loadImage(io, path, img)) return img;
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
 
@@ -13,6 +14,8 @@ std::string toUtf8(std::string_view name) {
   for (char c : name) cp437::appendGlyph(out, static_cast<std::uint8_t>(c), true);
   return out;
 }
+
+std::string quoted(std::string_view name) { return nlohmann::json(toUtf8(name)).dump(); }
 
 namespace {
 

@@ -10,6 +10,8 @@
 namespace morlit::nametext {
 
 std::string toUtf8(std::string_view name);
+// As a JSON string of those glyphs, as every tool quotes a name: "Hood".
+std::string quoted(std::string_view name);
 
 // The bytes whose glyphs `text` spells. Nothing when the text is not UTF-8
 // or holds a character that is no glyph of a byte 0x01..0xFF; `bad` then
