@@ -1,33 +1,12 @@
 #include "cli/changes.h"
 
 #include <algorithm>
-#include <array>
 
 #include "scenario/name_text.h"
 
 namespace morlit::cli {
 
 namespace {
-
-// Which field of which record each offset of the layout belongs to, so a
-// differing byte that no field holds is told apart from one a field shows.
-struct Owner {
-  const schema::RegionDef* region = nullptr;
-  const schema::FieldDef* field = nullptr;
-  int record = 0;
-};
-
-const std::array<Owner, layout::kScenarioSize>& owners() {
-  static const auto table = [] {
-    std::array<Owner, layout::kScenarioSize> t{};
-    for (const schema::RegionDef& r : schema::kRegions)
-      for (int n = r.first; n <= r.last; ++n)
-        for (const schema::FieldDef& f : r.fields)
-          for (std::uint32_t at = f.at(n); at < f.end(n); ++at) t[at] = {&r, &f, n};
-    return t;
-  }();
-  return table;
-}
 
 // The record number a region's record has in the file; the date's one
 // record is stored as record 0 of fields with no stride.
@@ -36,12 +15,13 @@ int recordOf(const schema::RegionDef& r, int n) { return r.numbered ? n : 0; }
 // Whether a differing byte is one a field's value shows. A name shows its
 // text and its terminator; what lies after the terminator in both files is
 // no name's.
-bool shown(const Owner& o, std::uint32_t offset, const Image& older, const Image& newer) {
-  if (o.field == nullptr) return false;
-  if (o.field->kind != schema::Kind::kName) return true;
-  const int rec = recordOf(*o.region, o.record);
-  const std::size_t inSlot = offset - o.field->at(rec);
-  return inSlot <= std::max(older.name(*o.field, rec).size(), newer.name(*o.field, rec).size());
+bool shown(std::uint32_t offset, const Image& older, const Image& newer) {
+  const schema::FieldAt* o = schema::fieldAt(offset);
+  if (o == nullptr) return false;
+  if (o->field->kind != schema::Kind::kName) return true;
+  const int rec = recordOf(*o->region, o->record);
+  const std::size_t inSlot = offset - o->field->at(rec);
+  return inSlot <= std::max(older.name(*o->field, rec).size(), newer.name(*o->field, rec).size());
 }
 
 // The unowned and length summaries, shared by both kinds of file: `owned`
@@ -96,10 +76,7 @@ std::vector<Change> scenarioChanges(const Image& older, const Image& newer) {
       }
     }
   }
-  const auto& table = owners();
-  appendSummaries(out, older, newer, [&](std::uint32_t i) {
-    return i < table.size() && shown(table[i], i, older, newer);
-  });
+  appendSummaries(out, older, newer, [&](std::uint32_t i) { return shown(i, older, newer); });
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "scenario/schema.h"
 
+#include <vector>
+
 namespace morlit::schema {
 
 int Limit::apply(int n) const {
@@ -7,6 +9,18 @@ int Limit::apply(int n) const {
   if (hi && n > *hi) n = *hiTo;
   if (lo && n < *lo) n = *loTo;
   return n;
+}
+
+const FieldAt* fieldAt(std::uint32_t offset) {
+  static const auto table = [] {
+    std::vector<FieldAt> t(layout::kScenarioSize, FieldAt{nullptr, nullptr, 0});
+    for (const RegionDef& r : kRegions)
+      for (int n = r.first; n <= r.last; ++n)
+        for (const FieldDef& f : r.fields)
+          for (std::uint32_t at = f.at(n); at < f.end(n); ++at) t[at] = {&r, &f, n};
+    return t;
+  }();
+  return offset < table.size() && table[offset].field != nullptr ? &table[offset] : nullptr;
 }
 
 int minuteLimit(int n) {

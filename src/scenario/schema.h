@@ -218,6 +218,17 @@ constexpr const RegionDef* findRegion(std::string_view key) {
   return nullptr;
 }
 
+// Which record's field holds a byte of a scenario file: a byte that none
+// holds (record 0's slots, the gaps between tables, bytes past them) is no
+// value's.
+struct FieldAt {
+  const RegionDef* region;
+  const FieldDef* field;
+  int record;
+};
+// Nothing for a byte no field holds.
+const FieldAt* fieldAt(std::uint32_t offset);
+
 // A field by its keys, for the editors' tables: an unknown key does not
 // compile.
 consteval const FieldDef& field(std::string_view region, std::string_view key) {

@@ -17,16 +17,6 @@ namespace {
 
 using namespace morlit;
 
-// Whether each byte of the scenario belongs to a field of some record.
-std::vector<bool> fieldBytes() {
-  std::vector<bool> owned(layout::kScenarioSize, false);
-  for (const schema::RegionDef& r : schema::kRegions)
-    for (const schema::FieldDef& f : r.fields)
-      for (int n = r.first; n <= r.last; ++n)
-        for (std::uint32_t o = f.at(n); o < f.end(n); ++o) owned.at(o) = true;
-  return owned;
-}
-
 // Bytes unlike their neighbours, none 0, so that any write shows.
 Image distinct(std::size_t size, int salt) {
   Image img;
@@ -42,7 +32,6 @@ struct NullBuffer : std::streambuf {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<bool> owned = fieldBytes();
   static const Image scenarioBefore = distinct(layout::kScenarioSize, 3);
   static const Image mapBefore = distinct(layout::kMapSize, 5);
   if (size == 0) return 0;
@@ -69,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (scenario.bytes.size() != scenarioBefore.bytes.size()) std::abort();
   if (map.bytes.size() != mapBefore.bytes.size()) std::abort();
   for (std::size_t i = 0; i < scenario.bytes.size(); ++i)
-    if (scenario.bytes[i] != scenarioBefore.bytes[i] && !owned[i]) std::abort();
+    if (scenario.bytes[i] != scenarioBefore.bytes[i] &&
+        schema::fieldAt(static_cast<std::uint32_t>(i)) == nullptr)
+      std::abort();
   return 0;
 }
