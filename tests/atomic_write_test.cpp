@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -31,6 +32,21 @@ TEST(AtomicWrite, ReplacesWholeKeepingThePermissions) {
   const std::string copy = f.path() + ".bak";
   ASSERT_TRUE(atomic::writeFile(copy, Bytes{7}, atomic::Mode::kReplace, error, f.path()));
   EXPECT_EQ(modeOf(copy), 0640u);
+}
+
+// Import and export -o through a link change the file it names, so the link
+// a designer keeps (a scenario in another folder) stays a link.
+TEST(AtomicWrite, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+  test::ScratchFile f(Bytes{1, 2, 3}, "S.DAT");
+  const std::string link = f.path() + ".link";
+  ASSERT_EQ(::symlink("S.DAT", link.c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(atomic::writeFile(link, Bytes{9}, atomic::Mode::kReplace, error)) << error;
+  EXPECT_EQ(f.bytes(), (Bytes{9}));
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(test::folderNames(f.dir()), (std::vector<std::string>{"S.DAT", "S.DAT.link"}));
 }
 
 TEST(AtomicWrite, CreateNeverReplaces) {

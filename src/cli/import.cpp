@@ -1,7 +1,6 @@
 #include "cli/import.h"
 
 #include <csv.h>
-#include <stdlib.h>
 
 #include <charconv>
 #include <filesystem>
@@ -544,14 +543,7 @@ bool store(const ImportOptions& o, Streams io, const std::string& path, const Im
   std::string error;
   if (!o.noBackup && !backup::keep(path, before.bytes, error))
     complain(io, path, "no backup: " + error);
-  // Through a symbolic link, the file it names is replaced, and the link
-  // stays.
-  std::string target = path;
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  if (atomic::writeFile(target, after.bytes, atomic::Mode::kReplace, error)) return true;
+  if (atomic::writeFile(path, after.bytes, atomic::Mode::kReplace, error)) return true;
   complain(io, path, error);
   return false;
 }

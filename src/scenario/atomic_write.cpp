@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace morlit::atomic {
@@ -66,13 +67,22 @@ bool place(const std::string& temp, const std::string& path, Mode mode) {
 
 }  // namespace
 
+std::string resolved(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
 void failNext(Step step, int err) {
   injectedStep = step;
   injectedError = err;
 }
 
-bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes, Mode mode,
+bool writeFile(const std::string& name, std::span<const std::uint8_t> bytes, Mode mode,
                std::string& error, const std::string& like) {
+  const std::string path = mode == Mode::kReplace ? resolved(name) : name;
   const std::string folder = folderOf(path);
   const auto slash = path.rfind('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

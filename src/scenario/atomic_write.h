@@ -13,8 +13,13 @@ enum class Mode {
   kCreate,   // link as `path`; fails with "File exists" when it does
 };
 
+// The file `path` names, through any symbolic links; `path` itself when it
+// names nothing yet.
+std::string resolved(const std::string& path);
+
 // Writes `bytes` to a temporary file in `path`'s folder, flushes it to disk
-// and puts it in place as `path`. A file it replaces keeps its permissions
+// and puts it in place as `path`. Through a symbolic link, the file it names
+// is replaced and the link stays. A file it replaces keeps its permissions
 // (and owner where the system allows); otherwise the permissions and owner of
 // `like` are used when it is given, and the umask's otherwise. On failure
 // returns false with `error` saying why as the system words it; `path` is as
