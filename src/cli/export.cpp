@@ -318,9 +318,9 @@ void addExport(CLI::App& app, Streams io, int& status) {
   cmd->add_option(
       "-o", options->output,
       "Write to this file (a folder for CSV of every region) instead of standard output");
-  cmd->footer(
-      "Regions: date ship_classes weapons aircraft ships task_forces bases air_units.\n"
-      "Values are as the file stores them; names are their glyphs in UTF-8.");
+  std::string regions = "Regions:";
+  for (const std::string& k : keys) regions += ' ' + k;
+  cmd->footer(regions + ".\nValues are as the file stores them; names are their glyphs in UTF-8.");
   cmd->callback([options, io, &status] { status = runExport(*options, io); });
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/terminal_colours.h"
+#include "console/terminal_colours.h"
 #include "scenario/image.h"
 
 // The map as a picture: each cell's terrain code in its palette colour, and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/terminal_colours.h"
+#include "console/terminal_colours.h"
 
 namespace morlit {
 

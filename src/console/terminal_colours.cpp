@@ -1,4 +1,4 @@
-#include "cli/terminal_colours.h"
+#include "console/terminal_colours.h"
 
 namespace morlit {
 
