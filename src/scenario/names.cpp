@@ -1,30 +1,23 @@
 #include "scenario/names.h"
 
-#include "scenario/layout.h"
+#include "scenario/schema.h"
 
 namespace morlit::names {
 
 namespace {
-std::string slot(FileHandle& file, std::uint32_t table, int width, int n) {
+std::string slot(FileHandle& file, const schema::FieldDef& name, int n) {
   // Offsets are unsigned, so any number names a plain offset in the file.
-  return file.readName(table + static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(width),
-                       static_cast<std::size_t>(width));
+  return file.readName(name.at(n), static_cast<std::size_t>(name.width));
 }
 }  // namespace
 
-namespace L = layout;
-
 std::string shipClass(FileHandle& f, int n) {
-  return slot(f, L::kClassName, L::kClassNameWidth, n);
+  return slot(f, schema::field("ship_classes", "name"), n);
 }
-std::string weapon(FileHandle& f, int n) { return slot(f, L::kWeaponName, L::kWeaponNameWidth, n); }
-std::string aircraft(FileHandle& f, int n) {
-  return slot(f, L::kAircraftName, L::kAircraftNameWidth, n);
-}
-std::string ship(FileHandle& f, int n) { return slot(f, L::kShipName, L::kShipNameWidth, n); }
-std::string base(FileHandle& f, int n) { return slot(f, L::kBaseName, L::kBaseNameWidth, n); }
-std::string airUnit(FileHandle& f, int n) {
-  return slot(f, L::kAirUnitName, L::kAirUnitNameWidth, n);
-}
+std::string weapon(FileHandle& f, int n) { return slot(f, schema::field("weapons", "name"), n); }
+std::string aircraft(FileHandle& f, int n) { return slot(f, schema::field("aircraft", "name"), n); }
+std::string ship(FileHandle& f, int n) { return slot(f, schema::field("ships", "name"), n); }
+std::string base(FileHandle& f, int n) { return slot(f, schema::field("bases", "name"), n); }
+std::string airUnit(FileHandle& f, int n) { return slot(f, schema::field("air_units", "name"), n); }
 
 }  // namespace morlit::names
