@@ -1,4 +1,5 @@
-// editAirUnit: the air unit editor module.
+// The air unit editor: air units 1..249 with their aircraft type, base or
+// carrier, experience, aircraft and nationality.
 #include <string>
 
 #include "console/record_screen.h"

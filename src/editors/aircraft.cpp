@@ -1,4 +1,4 @@
-// editAircraft: the aircraft types 1..99 with their role, ratings, cost and
+// The aircraft editor: the aircraft types 1..99 with their role, ratings, cost and
 // delay.
 #include "console/record_screen.h"
 #include "editors/editors.h"

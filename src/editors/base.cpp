@@ -1,4 +1,4 @@
-// editBase: the land bases 1..49 with owner, capacity, fuel, map location
+// The base editor: the land bases 1..49 with owner, capacity, fuel, map location
 // and damage.
 #include "console/record_screen.h"
 #include "editors/base_list.h"

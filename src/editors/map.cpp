@@ -1,4 +1,4 @@
-// editMap: the map editor module. It edits one terrain byte at a time in a
+// The map editor. It edits one terrain byte at a time in a
 // map file of its own choosing, never the scenario file.
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
-// editTaskForce: the task forces 1..99 with their bases, mission, direction, map
-// position, three further bytes and flagship.
+// The task force editor: task forces 1..99 with their bases, mission,
+// direction, map position, three further bytes and flagship.
 #include "console/record_screen.h"
 #include "editors/base_list.h"
 #include "editors/editors.h"

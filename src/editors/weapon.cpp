@@ -1,4 +1,4 @@
-// editWeapon: the weapon editor module, weapons 1 to 99.
+// The weapon editor: weapons 1..99.
 #include <string>
 
 #include "console/record_screen.h"
