@@ -41,6 +41,21 @@ TEST(CommandLine, ANameThatFailsTheFileCheckIsRefusedBeforeTheScreen) {
   }
   const test::CliRun two = test::runCli({f.path(), f.path()});
   EXPECT_EQ(two.status, 2);
+  EXPECT_EQ(two.err.substr(0, two.err.find('\n')),
+            "morlit: The following argument was not expected: " + f.path());
+}
+
+// A mistyped command is named as such, not as a word after a scenario.
+TEST(CommandLine, AMistypedCommandIsNamed) {
+  const test::CliRun run = test::runCli({"exprot", "DEMO.DAT"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "morlit: exprot: no such command (export, diff, import, new, check, map) or scenario "
+            "file\n"
+            "Usage: morlit [OPTIONS] [SCENARIO]\n"
+            "       morlit COMMAND [OPTIONS] ...\n"
+            "Try 'morlit --help' for more.\n");
 }
 
 }  // namespace

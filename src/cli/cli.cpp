@@ -47,9 +47,18 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
       app.exit(e, io.out, io.err);
       return kOk;
     }
-    io.err << "morlit: " << e.what() << '\n';
-    // The usage of the command that was given, if any, else of morlit.
     const auto given = app.get_subcommands();
+    // A mistyped command reads as a scenario to edit with words after it.
+    if (given.empty() && !editor.scenario.empty() && !scenarioFileExists(editor.scenario)) {
+      std::string commands;
+      for (const CLI::App* cmd : app.get_subcommands({}))
+        commands += (commands.empty() ? "" : ", ") + cmd->get_name();
+      io.err << "morlit: " << editor.scenario << ": no such command (" << commands
+             << ") or scenario file\n";
+    } else {
+      io.err << "morlit: " << e.what() << '\n';
+    }
+    // The usage of the command that was given, if any, else of morlit.
     if (given.empty()) {
       io.err << kUsage << "Try 'morlit --help' for more.\n";
     } else {
