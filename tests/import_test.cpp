@@ -300,9 +300,11 @@ TEST(Import, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
   }
 }
 
+// A refused input writes nothing, so it warns of nothing either: fuel 251,
+// beyond the entry, would be written with a warning in an input that passed.
 TEST(Import, EveryFaultIsReportedAndTheFileIsNotWritten) {
   Files f;
-  const auto run = f.import("e.json", R"({"ships": [{"number": 1, "damage": 300, "fuel": 1},
+  const auto run = f.import("e.json", R"({"ships": [{"number": 1, "damage": 300, "fuel": 251},
       {"number": 2, "speed": 1}], "date": {"day": 5}})");
   EXPECT_EQ(run.status, 1);
   const std::string at = "morlit: " + (f.dir() / "e.json").string() + ": ";

@@ -80,8 +80,9 @@ class Importer {
     complain(io_, from_, place.empty() ? what : place + ": " + what);
     failed_ = true;
   }
+  // Said only once the whole input passed: a refused input writes nothing.
   void warning(const std::string& place, const std::string& what) {
-    warn(io_, from_, place + ": " + what);
+    warnings_.push_back(place + ": " + what);
   }
 
   // A region key, or nothing (said) when there is no such region.
@@ -136,6 +137,7 @@ class Importer {
       complain(io_, from_, "holds map cells: name the map file with --map MAP");
       return kTrouble;
     }
+    for (const std::string& w : warnings_) warn(io_, from_, w);
     if (scenario_) *scenario_ = std::move(newScenario_);
     if (map_) *map_ = std::move(newMap_);
     return kOk;
@@ -200,6 +202,7 @@ class Importer {
   Image newScenario_, newMap_;
   bool failed_ = false, needsScenario_ = false, needsMap_ = false;
   std::map<std::pair<const RegionDef*, int>, std::string> seen_;
+  std::vector<std::string> warnings_;
 };
 
 // --- JSON -------------------------------------------------------------------
