@@ -6,8 +6,8 @@
 
 #include "bench_support.h"
 #include "editors/editors.h"
+#include "editors/main_unit.h"
 #include "scenario/layout.h"
-#include "shell/main_unit.h"
 
 namespace morlit {
 namespace {

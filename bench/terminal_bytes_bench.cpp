@@ -26,11 +26,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/terminal.h"
 #include "editors/editors.h"
+#include "editors/main_unit.h"
+#include "scenario/cp437.h"
 #include "scenario/layout.h"
-#include "shell/main_unit.h"
 
 namespace morlit {
 namespace {

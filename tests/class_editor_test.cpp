@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/main_unit.h"
 #include "scenario/layout.h"
-#include "shell/main_unit.h"
 #include "support.h"
 
 namespace morlit {

@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "scenario/cp437.h"
 
 #include <gtest/gtest.h>
 #include <wchar.h>
@@ -6,6 +6,8 @@
 #include <clocale>
 #include <set>
 #include <string>
+
+#include "console/typed_key.h"
 
 namespace morlit {
 namespace {
@@ -85,7 +87,7 @@ TEST(Cp437, TypedCharacters) {
       {0x1F600, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cp437::typedKey(c.typed), c.key) << "U+" << std::hex << unsigned(c.typed);
+    EXPECT_EQ(typedKey(c.typed), c.key) << "U+" << std::hex << unsigned(c.typed);
   }
 }
 

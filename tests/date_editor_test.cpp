@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editors/editors.h"
+#include "editors/main_unit.h"
 #include "scenario/layout.h"
-#include "shell/main_unit.h"
 #include "shell/shell.h"
 #include "support.h"
 

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
+#include "editors/main_unit.h"
 #include "scenario/layout.h"
 #include "shell/file_check.h"
-#include "shell/main_unit.h"
 #include "support.h"
 
 namespace morlit {

@@ -16,7 +16,7 @@
 
 #include "console/console.h"
 #include "editors/editors.h"
-#include "shell/main_unit.h"
+#include "editors/main_unit.h"
 
 namespace morlit::test {
 

@@ -18,7 +18,8 @@
 #include <string>
 #include <system_error>
 
-#include "console/cp437.h"
+#include "console/typed_key.h"
+#include "scenario/cp437.h"
 
 // Last, and without its short-hand macros (refresh, clear, move, ...), which
 // would otherwise rewrite any name of ours that happens to match.
@@ -422,7 +423,7 @@ struct Terminal::Impl {
         }
         key = functionKey(static_cast<int>(wc));
       } else {
-        key = cp437::typedKey(static_cast<char32_t>(wc));
+        key = typedKey(static_cast<char32_t>(wc));
       }
       if (key && fits()) return key;
     }

@@ -1,7 +1,7 @@
 #include "console/record_screen.h"
 #include "editors/editors.h"
+#include "editors/main_unit.h"
 #include "scenario/layout.h"
-#include "shell/main_unit.h"
 
 namespace morlit {
 

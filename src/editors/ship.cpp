@@ -4,11 +4,11 @@
 #include "editors/class_list.h"
 #include "editors/code_screens.h"
 #include "editors/editors.h"
+#include "editors/main_unit.h"
 #include "editors/ship_list.h"
 #include "scenario/codes.h"
 #include "scenario/layout.h"
 #include "scenario/names.h"
-#include "shell/main_unit.h"
 
 namespace morlit {
 

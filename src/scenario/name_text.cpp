@@ -5,7 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "console/cp437.h"
+#include "scenario/cp437.h"
 
 namespace morlit::nametext {
 

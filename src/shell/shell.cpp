@@ -3,8 +3,8 @@
 #include <string>
 
 #include "editors/editors.h"
+#include "editors/main_unit.h"
 #include "shell/file_check.h"
-#include "shell/main_unit.h"
 
 namespace morlit {
 

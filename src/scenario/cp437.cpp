@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "scenario/cp437.h"
 
 #include <array>
 
@@ -106,22 +106,6 @@ void appendGlyph(std::string& out, std::uint8_t code, bool utf8) {
     out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (u & 0x3F));
   }
-}
-
-std::optional<Key> typedKey(char32_t c) {
-  switch (c) {
-    case '\r':
-    case '\n':
-      return keys::ch(keys::kEnter);
-    case 0x7F:
-      return keys::ch(keys::kBackspace);
-    case 0:
-      // Its code would read as "no character": nothing to enter.
-      return std::nullopt;
-  }
-  if (c < 0x20) return keys::ch(static_cast<std::uint8_t>(c));
-  if (auto code = fromUnicode(c)) return keys::ch(*code);
-  return std::nullopt;
 }
 
 }  // namespace morlit::cp437

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "console/keyboard.h"
-
 // Code page 437, the PC's character set, against Unicode and plain ASCII.
 // Every byte of the Screen is a glyph (there are no control characters in
 // video memory), so each of the 256 codes has something printable to show.
@@ -27,11 +25,5 @@ std::optional<std::uint8_t> fromUnicode(char32_t c);
 
 // Appends the glyph of `code` as UTF-8, or its ASCII stand-in.
 void appendGlyph(std::string& out, std::uint8_t code, bool utf8);
-
-// The PC key that typing character `c` gives: Enter for CR and LF,
-// Backspace for DEL, other control characters as their codes, printable
-// characters by their code page 437 code. Nothing for a character that code
-// page 437 lacks.
-std::optional<Key> typedKey(char32_t c);
 
 }  // namespace morlit::cp437
