@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "scenario/file_lock.h"
 #include "shell/file_check.h"
 
 namespace morlit::cli {
@@ -75,6 +76,14 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
   if (!editor.scenario.empty() && !scenarioFileExists(editor.scenario)) {
     complain(io, editor.scenario, "no such ordinary file");
     return kFound;
+  }
+  // The editor's hold on the file begins here and ends at "j" or "q".
+  if (!editor.scenario.empty()) {
+    const filelock::Status held = filelock::hold(editor.scenario);
+    if (held == filelock::Status::kEditor || held == filelock::Status::kBusy) {
+      complain(io, editor.scenario, "open in another editor");
+      return kFound;
+    }
   }
   return std::nullopt;
 }

@@ -15,7 +15,8 @@ struct EditorRequest {
 };
 
 // Parses the command line and runs the subcommand it names. Returns its exit
-// status, or nothing when the full-screen editor is to start as `editor` says.
+// status, or nothing when the full-screen editor is to start as `editor` says;
+// a scenario named there is then held for the editor (scenario/file_lock.h).
 std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor);
 
 }  // namespace morlit::cli

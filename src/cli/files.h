@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "scenario/file_lock.h"
 #include "scenario/image.h"
 
 // Reading and writing whole files for the subcommands, with their messages.
@@ -11,6 +12,12 @@ namespace morlit::cli {
 
 // Reads a regular file; on failure says why on standard error.
 bool loadImage(Streams io, const std::string& path, Image& out);
+
+// Takes the lock a tool holds on `path` for its read, change and rename. An
+// editor's hold refuses at once, another tool's is waited for a while; a
+// refusal is said on standard error. A path that names no file needs no
+// lock: the read that follows says what is wrong with it.
+bool lockForChange(Streams io, const std::string& path, filelock::Lock& lock);
 
 // Replaces `path` with `content` whole, or leaves it as it was: the bytes go
 // to a temporary file in the same folder first, which then takes its name.

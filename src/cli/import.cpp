@@ -561,6 +561,12 @@ int runImport(const ImportOptions& o, Streams io) {
   std::string text;
   Image scenario, map;
   if (!readText(io, o.from, text)) return kTrouble;
+  // Held from the read to the rename, so that no other writer's change
+  // comes between; a dry run writes nothing and needs no lock.
+  filelock::Lock scenarioLock, mapLock;
+  if (!o.dryRun && !o.scenario.empty() && !lockForChange(io, o.scenario, scenarioLock))
+    return kTrouble;
+  if (!o.dryRun && !o.map.empty() && !lockForChange(io, o.map, mapLock)) return kTrouble;
   if (!o.scenario.empty() && !loadImage(io, o.scenario, scenario)) return kTrouble;
   if (!o.map.empty() && !loadImage(io, o.map, map)) return kTrouble;
   Image newScenario = scenario, newMap = map;

@@ -1,6 +1,9 @@
 #include "console/console.h"
 
+#include <array>
 #include <limits>
+
+#include "scenario/notice.h"
 
 namespace morlit {
 
@@ -89,9 +92,25 @@ std::optional<char> Console::poll() {
   return keyChar(*key);
 }
 
+Key Console::waitKey(CursorHint cursor) {
+  const std::optional<std::string> text = notice::take();
+  if (!text) return keyboard_.wait(cursor);
+  constexpr int kRow = kRows - 1;
+  constexpr std::uint8_t kLightRed = 12;
+  std::array<Cell, kCols> under;
+  for (int c = 0; c < kCols; ++c) {
+    under[c] = screen_.at(kRow, c);
+    const bool inText = c < static_cast<int>(text->size());
+    screen_.at(kRow, c) = Cell{static_cast<std::uint8_t>(inText ? (*text)[c] : ' '), kLightRed};
+  }
+  const Key key = keyboard_.wait(cursor);
+  for (int c = 0; c < kCols; ++c) screen_.at(kRow, c) = under[c];
+  return key;
+}
+
 char Console::menuKey(std::string_view keys, bool asTyped) {
   for (;;) {
-    char c = keyChar(keyboard_.wait(CursorHint{}));
+    char c = keyChar(waitKey(CursorHint{}));
     if (!asTyped) c = lowerCase(c);
     // Keys compare as signed characters: codes 128 to 255 fall below "a".
     if (c < 'a') continue;
@@ -107,7 +126,7 @@ std::string Console::readLine() {
   std::size_t n = 0;
   int rows[kMaxEntry], cols[kMaxEntry];
   for (;;) {
-    Key key = keyboard_.wait(CursorHint{true, row_, col_});
+    Key key = waitKey(CursorHint{true, row_, col_});
     if (key.ch == keys::kBreak) throw BreakRequested{};
     if (key.ch == keys::kEnter) break;
     if (key.ch == keys::kBackspace || key.ch == keys::kEsc) {

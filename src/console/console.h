@@ -67,6 +67,8 @@ class Console {
   // Waits for a key that is one of `keys` and returns it; every other key is
   // consumed and ignored. Keys are lower-cased first unless `asTyped`.
   char menuKey(std::string_view keys, bool asTyped = false);
+  // Waits for any key at all.
+  Key anyKey() { return waitKey(CursorHint{}); }
 
   std::string textEntry();
   std::int16_t valueEntry();
@@ -74,6 +76,10 @@ class Console {
 
  private:
   static char keyChar(Key k) { return static_cast<char>(k.ch != 0 ? k.ch : k.scan); }
+  // Presents the screen and waits for a key. A notice the file layer posted
+  // stands on the bottom row meanwhile, over what the row held, which comes
+  // back with the key.
+  Key waitKey(CursorHint cursor);
   // Teletype output: writes a character into the cell at the cursor in that
   // cell's own colour and moves on, wrapping and scrolling.
   void teletype(std::uint8_t c);

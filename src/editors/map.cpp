@@ -5,6 +5,7 @@
 
 #include "console/record_screen.h"
 #include "editors/editors.h"
+#include "scenario/file_lock.h"
 #include "scenario/layout.h"
 
 namespace morlit {
@@ -78,6 +79,13 @@ void editMap(Hardware hw) {
   con.printAt(2, 0, "Enter map to edit including .MAP extension");
   con.locate(3, 0);
   std::string path = con.textEntry();
+  // The map is held, as the scenario is, while it is being edited.
+  const filelock::Status held = filelock::hold(path);
+  if (held == filelock::Status::kEditor || held == filelock::Status::kBusy) {
+    con.printAt(5, 0, "This map is open in another editor - press any key.");
+    con.anyKey();
+    return;
+  }
 
   FileHandle file;
   file.open(path);
@@ -115,6 +123,7 @@ void editMap(Hardware hw) {
     }
   }
   file.close();
+  if (held == filelock::Status::kTaken) filelock::release(path);
 }
 
 }  // namespace morlit

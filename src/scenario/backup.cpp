@@ -3,6 +3,7 @@
 #include <set>
 
 #include "scenario/atomic_write.h"
+#include "scenario/notice.h"
 
 namespace morlit::backup {
 
@@ -45,7 +46,10 @@ void missed(const std::string& path, const std::string& why) {
   if (!pending(path)) return;
   record().tried.insert(atomic::resolved(path));
   record().failures.push_back({path, why});
+  notice::post(notice::Weight::kNoBackup, "no backup " + path + ".bak: " + why);
 }
+
+void forget(const std::string& path) { record().tried.erase(atomic::resolved(path)); }
 
 std::vector<Failure> failures() { return record().failures; }
 

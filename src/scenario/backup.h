@@ -25,9 +25,13 @@ bool pending(const std::string& path);
 // Keeps `before` as the copy of `path`, once a run; a copy that cannot be
 // made is recorded and the change goes ahead.
 void beforeChange(const std::string& path, std::span<const std::uint8_t> before);
-// Records that the copy of `path` could not be made: its bytes could not
-// even be read.
+// Records that the copy of `path` could not be made (its bytes could not
+// even be read), and says so at once, before the change it should precede.
 void missed(const std::string& path, const std::string& why);
+
+// The file `path` names is another one now: it needs its own copy before
+// its first change.
+void forget(const std::string& path);
 
 struct Failure {
   std::string path;  // as the run named it

@@ -6,16 +6,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "scenario/backup.h"
+#include "scenario/file_lock.h"
+#include "scenario/notice.h"
 #include "scenario/regular_file.h"
 
 namespace morlit {
 
 namespace {
+
 std::uint8_t errorCode(int err) { return static_cast<std::uint8_t>(err == 0 ? EIO : err); }
+
+int injectedWriteError = 0;
+
 }  // namespace
+
+void FileHandle::failNextWrite(int err) { injectedWriteError = err; }
 
 FileHandle::~FileHandle() {
   if (fd_ >= 0) ::close(fd_);
@@ -33,7 +42,11 @@ void FileHandle::open(const std::string& path) {
     result_ = errorCode(err == kNotRegularFile ? EACCES : err);
     return;
   }
+  struct stat st {};
+  ::fstat(fd, &st);
   fd_ = fd;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
   path_ = path;
 }
 
@@ -75,18 +88,82 @@ void FileHandle::writeAt(std::uint32_t offset, const std::uint8_t* buf, std::siz
     result_ = fileresult::kNotOpenForWriting;
     return;
   }
+  if (!followPath()) return;
   backUpBefore(offset, buf, n);
   // A write past the end lands at its offset; the system fills the gap
   // with zero bytes, which read as the 0 and empty names a short file
   // already showed there.
-  ssize_t r;
-  do {
-    r = ::pwrite(fd_, buf, n, static_cast<off_t>(offset));
-  } while (r < 0 && errno == EINTR);
-  if (r < 0)
-    result_ = errorCode(errno);
-  else if (static_cast<std::size_t>(r) < n)
-    result_ = fileresult::kShortWrite;
+  std::size_t done = 0;
+  while (done < n) {
+    if (injectedWriteError != 0) {
+      errno = std::exchange(injectedWriteError, 0);
+      notWritten(errno);
+      return;
+    }
+    const ssize_t r = ::pwrite(fd_, buf + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      notWritten(r < 0 ? errno : ENOSPC);
+      return;
+    }
+    done += static_cast<std::size_t>(r);
+  }
+  // What the screen shows as written survives a crash of the machine.
+  if (::fdatasync(fd_) != 0) notWritten(errno);
+}
+
+void FileHandle::notWritten(int err) {
+  result_ = errorCode(err);
+  notice::post(notice::Weight::kLost,
+               path_ + ": the change was not written: " + std::strerror(err));
+}
+
+bool FileHandle::followPath() {
+  struct stat named {};
+  if (::stat(path_.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+    result_ = errorCode(S_ISDIR(named.st_mode) ? EISDIR : ENOENT);
+    notice::post(notice::Weight::kLost, path_ + " is gone; the change was not written");
+    return false;
+  }
+  bool reopened = false;
+  if (named.st_dev != dev_ || named.st_ino != ino_) {
+    int err = 0;
+    const int fd = openRegularFile(path_, O_RDWR, err);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      if (fd >= 0) ::close(fd);
+      notWritten(err == kNotRegularFile || err == 0 ? EACCES : err);
+      return false;
+    }
+    ::close(fd_);
+    fd_ = fd;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    reopened = true;
+  }
+  switch (filelock::adopt(path_, dev_, ino_)) {
+    case filelock::Adopted::kNoHold:
+      if (!reopened) return true;
+      break;
+    case filelock::Adopted::kSame:
+      // Another handle of the run has followed the path here already.
+      return true;
+    case filelock::Adopted::kMoved:
+      break;
+    case filelock::Adopted::kEditor:
+      result_ = errorCode(EAGAIN);
+      notice::post(notice::Weight::kLost,
+                   path_ + " is open in another editor; the change was not written");
+      return false;
+    case filelock::Adopted::kBusy:
+      notWritten(EAGAIN);
+      return false;
+  }
+  // The new file is another file: its own copy before its first change.
+  backup::forget(path_);
+  notice::post(notice::Weight::kNews,
+               path_ + " was replaced by another program; now editing the new file");
+  return true;
 }
 
 void FileHandle::backUpBefore(std::uint32_t offset, const std::uint8_t* buf, std::size_t n) {

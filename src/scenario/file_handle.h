@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +31,13 @@ inline constexpr int kMaxNameRead = 80;
 // length; one past the end lands at its offset, the gap reading as zeros, and
 // the file grows only as far as the bytes written. The first change of a
 // file in a run is preceded by its backup copy (scenario/backup.h).
+//
+// Other programs may be at work on the same file. Before each write the
+// handle checks that its path still names the file it holds: a file put in
+// its place is opened anew (and the run's lock moved to it), a file that is
+// gone is neither written nor made again. Each change is flushed to disk.
+// Whatever keeps a change from the file as the screen will show it is posted
+// as a notice (scenario/notice.h) for the user to see at once.
 class FileHandle {
  public:
   FileHandle() = default;
@@ -57,6 +66,10 @@ class FileHandle {
   void writeWord(std::uint32_t offset, int value);
   void writeName(std::uint32_t offset, std::string_view text, bool terminator);
 
+  // For the tests: the next write fails with the system error `err`, as a
+  // full disk or an I/O error would make it.
+  static void failNextWrite(int err);
+
  private:
   // Reads up to n bytes; returns how many came, setting the result code.
   std::size_t readAt(std::uint32_t offset, std::uint8_t* buf, std::size_t n);
@@ -64,8 +77,15 @@ class FileHandle {
   // Before the run's first change of this file: its copy, if the run keeps
   // them. A write of the bytes already there changes nothing.
   void backUpBefore(std::uint32_t offset, const std::uint8_t* buf, std::size_t n);
+  // Whether the change can go into the file the path names now, after
+  // following it there if another program put a new one in place.
+  bool followPath();
+  // The change did not reach the file: says so, with the reason `err`.
+  void notWritten(int err);
 
   int fd_ = -1;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
   std::string path_;
   std::uint8_t result_ = fileresult::kOk;
 };

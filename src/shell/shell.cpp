@@ -4,6 +4,7 @@
 
 #include "editors/editors.h"
 #include "editors/main_unit.h"
+#include "scenario/file_lock.h"
 #include "shell/file_check.h"
 
 namespace morlit {
@@ -30,12 +31,18 @@ bool chooseFile(MainUnit& u) {
     u.con.locate(22, 0);
     std::string name = u.con.textEntry();
     if (name == "q") return false;
-    if (scenarioFileExists(name)) {
+    const bool exists = scenarioFileExists(name);
+    // The editor holds the file it opens until "j" or "q": one writer at a
+    // time.
+    const filelock::Status held = exists ? filelock::hold(name) : filelock::Status::kNoFile;
+    if (exists && (held == filelock::Status::kTaken || held == filelock::Status::kNoFile)) {
       u.path = name;
       return true;
     }
     u.con.printAt(18, 0, name);
-    u.con.printAt(19, 0, "This is an invalid file - please try again.");
+    u.con.printAt(19, 0,
+                  exists ? "This file is open in another editor - please try again."
+                         : "This is an invalid file - please try again.");
   }
 }
 
@@ -48,11 +55,12 @@ bool mainMenu(MainUnit& u) {
     u.con.printAt(0, 0, "Varnock Editor");
     u.con.printAt(2, 0, "Select Editing Option");
     for (int i = 0; i < static_cast<int>(std::size(kMenu)); ++i) u.con.printAt(3 + i, 0, kMenu[i]);
-    switch (u.con.menuKey(kMenuKeys)) {
-      case 'q':
-        return false;
-      case 'j':
-        return true;
+    const char key = u.con.menuKey(kMenuKeys);
+    if (key == 'q' || key == 'j') {
+      filelock::release(u.path);
+      return key == 'j';
+    }
+    switch (key) {
       case 'a':
         editShipClass(u);
         break;
