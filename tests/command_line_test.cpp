@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_support.h"
+#include "scenario/file_lock.h"
 #include "support.h"
 
 namespace morlit {
@@ -23,6 +24,8 @@ TEST(CommandLine, ScenarioAndNoBackupGoToTheEditor) {
     EXPECT_EQ(run.scenario, f.path());
     EXPECT_EQ(run.noBackup, c.noBackup);
     EXPECT_EQ(run.out + run.err, "");
+    // The editor would hold it from here on.
+    filelock::release(f.path());
   }
   // No arguments: the file prompt, as ever.
   const test::CliRun none = test::runCli({});
@@ -43,6 +46,19 @@ TEST(CommandLine, ANameThatFailsTheFileCheckIsRefusedBeforeTheScreen) {
   EXPECT_EQ(two.status, 2);
   EXPECT_EQ(two.err.substr(0, two.err.find('\n')),
             "morlit: The following argument was not expected: " + f.path());
+}
+
+TEST(CommandLine, AScenarioAnotherEditorHoldsIsRefusedBeforeTheScreen) {
+  test::ScratchFile f(10, "DEMO.DAT");
+  filelock::Lock editor;
+  ASSERT_EQ(filelock::take(f.path(), filelock::Role::kEditor, editor), filelock::Status::kTaken);
+  const test::CliRun run = test::runCli({f.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "morlit: " + f.path() + ": open in another editor\n");
+  editor.release();
+  EXPECT_EQ(test::runCli({f.path()}).status, -1);
+  filelock::release(f.path());
 }
 
 // A mistyped command is named as such, not as a word after a scenario.

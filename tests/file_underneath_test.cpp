@@ -21,22 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::rowText;
 
-// Runs `change` before the program reads the given key of the script
-// (counted from 1).
-class ChangingKeyboard : public test::ScriptedKeyboard {
- public:
-  ChangingKeyboard(int atWait, std::function<void()> change)
-      : atWait_(atWait), change_(std::move(change)) {}
-  Key wait(CursorHint cursor) override {
-    if (waits() + 1 == atWait_) change_();
-    return ScriptedKeyboard::wait(cursor);
-  }
-
- private:
-  int atWait_;
-  std::function<void()> change_;
-};
-
 struct EditorCase {
   const char* menuKey;
   const char* fieldKey;  // a field that takes a number
@@ -70,7 +54,7 @@ void runCase(const EditorCase& e, Change change) {
   // file name, the menu key (and the map file's name).
   const int changeAt =
       static_cast<int>(scenario.path().size() + 1 + 1 + (e.map ? map.path().size() + 1 : 0)) + 1;
-  ChangingKeyboard kb(changeAt, [&] {
+  test::ChangingKeyboard kb(changeAt, [&] {
     if (change == Change::kTruncate)
       fs::resize_file(target, 0);
     else
@@ -111,8 +95,8 @@ TEST(FilesUnderneath, DeletedWhileAnEditorHasItOpen) {
 
 TEST(FilesUnderneath, TruncatedFileShowsZerosAndEmptyNames) {
   test::ScratchFile scenario(std::vector<std::uint8_t>(layout::kScenarioSize, 0x41), "S.DAT");
-  ChangingKeyboard kb(static_cast<int>(scenario.path().size()) + 3,
-                      [&] { fs::resize_file(scenario.path(), 0); });
+  test::ChangingKeyboard kb(static_cast<int>(scenario.path().size()) + 3,
+                            [&] { fs::resize_file(scenario.path(), 0); });
   // The weapon editor: its redraw after "n" reads the now empty file.
   kb.line(scenario.path()).type("c").type("n");
   Screen screen;
@@ -129,8 +113,8 @@ TEST(FilesUnderneath, ReadOnlyFileGetsNothingWrittenOnceReopened) {
   test::giveToUnprivileged(scenario);
   // Made read-only in the ship editor, which closes the file on "q"; the
   // menu then cannot open it again, and the date editor writes nothing.
-  ChangingKeyboard kb(static_cast<int>(scenario.path().size()) + 3,
-                      [&] { ::chmod(scenario.path().c_str(), 0444); });
+  test::ChangingKeyboard kb(static_cast<int>(scenario.path().size()) + 3,
+                            [&] { ::chmod(scenario.path().c_str(), 0444); });
   kb.line(scenario.path()).type("b").type("q").type("h").type("a").line("9").type("q").type("q");
   test::asUnprivileged([&] {
     Screen screen;

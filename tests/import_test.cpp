@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "cli/export.h"
 #include "cli_support.h"
 #include "demo.h"
 #include "scenario/atomic_write.h"
+#include "scenario/file_lock.h"
 #include "scenario/layout.h"
 #include "scenario/name_text.h"
 #include "support.h"
@@ -377,6 +379,52 @@ TEST(Import, BackupOnceBeforeTheChangeAndAFailedOneIsSaid) {
   EXPECT_EQ(run.out, "date: day 6 -> 7\n");
   EXPECT_EQ(run.err, "morlit: " + f.scenario.path() + ": no backup: Is a directory\n");
   EXPECT_EQ(f.scenario.bytes()[layout::kDateDay], 7);
+}
+
+TEST(Import, AFileAnEditorHoldsIsRefusedAtOnce) {
+  for (bool heldMap : {false, true}) {
+    Files f;
+    const std::string held = heldMap ? f.map.string() : f.scenario.path();
+    filelock::Lock editor;
+    ASSERT_EQ(filelock::take(held, filelock::Role::kEditor, editor), filelock::Status::kTaken);
+    const std::string doc = R"({"date": {"day": 5}, "map": {"rows": [[9]]}})";
+    const auto run = f.import("e.json", doc);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "morlit: " + held + ": open in the editor; quit it there first\n");
+    f.expectUnchanged();
+    EXPECT_EQ(test::folderNames(f.dir()), (Names{"S.DAT", "S.MAP", "e.json"})) << "no backup";
+    // A dry run writes nothing, and goes ahead.
+    const auto dry = f.import("e.json", doc, {"--dry-run"});
+    EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(dry.out, "date: day 194 -> 5\nmap 0,0: 3 -> 9\n");
+    f.expectUnchanged();
+  }
+}
+
+TEST(Import, WaitsForAnotherImportAndKeepsItsChange) {
+  Files f;
+  // Another import holds the file, then puts its change in place and lets
+  // go: this one waits, and reads the file as the other left it.
+  filelock::Lock other;
+  ASSERT_EQ(filelock::take(f.scenario.path(), filelock::Role::kTool, other),
+            filelock::Status::kTaken);
+  std::thread otherImport([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Bytes theirs = f.scenarioBefore;
+    theirs[layout::kDateHour] = 3;
+    std::string error;
+    ASSERT_TRUE(atomic::writeFile(f.scenario.path(), theirs, atomic::Mode::kReplace, error));
+    other.release();
+  });
+  const auto run = f.import("e.json", R"({"date": {"day": 5}})", {"--no-backup"});
+  otherImport.join();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  Bytes expected = f.scenarioBefore;
+  expected[layout::kDateHour] = 3;
+  expected[layout::kDateDay] = 5;
+  EXPECT_EQ(f.scenario.bytes(), expected);
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 // file, grow one only to the end of a field written, and change only bytes of
 // tables an editor owns: never a table's slot for record 0, never the bytes
 // between regions, and nothing of the map file past its grid. Some files are
-// short, so that edits past their end are made too.
+// short, so that edits past their end are made too. Now and then another
+// program saves a file under the editor (a changed copy renamed over it):
+// the rules then hold against whichever file the path names, and a file
+// renamed away gets nothing more.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <random>
 
 #include "scenario/layout.h"
@@ -111,14 +116,20 @@ class MonkeyKeyboard : public Keyboard {
  public:
   struct Done {};
   MonkeyKeyboard(const Screen& screen, std::mt19937& rng, long budget, std::string scenario,
-                 std::string map)
-      : screen_(screen), rng_(rng), budget_(budget), scenario_(scenario), map_(map) {}
+                 std::string map, std::function<void()> meddle = {})
+      : screen_(screen),
+        rng_(rng),
+        budget_(budget),
+        scenario_(scenario),
+        map_(map),
+        meddle_(std::move(meddle)) {}
 
   std::optional<Key> poll() override { return std::nullopt; }
   void discard() override { pending_.clear(); }
   Key wait(CursorHint cursor) override {
     if (budget_-- <= 0) throw Done{};
     ++keys_;
+    if (meddle_) meddle_();
     if (pending_.empty()) refill(cursor);
     Key k = pending_.front();
     pending_.pop_front();
@@ -183,14 +194,50 @@ class MonkeyKeyboard : public Keyboard {
   long budget_;
   long keys_ = 0;
   std::string scenario_, map_;
+  std::function<void()> meddle_;
   std::deque<Key> pending_;
+};
+
+// Another program's saves: now and then a copy of a file, a few of its bytes
+// changed anywhere, renamed over it. What the editor may change is then
+// judged against that copy; the file renamed away is kept aside, and must
+// stay as it was.
+class Meddler {
+ public:
+  Meddler(std::mt19937& rng, const test::ScratchFile& file, std::vector<std::uint8_t>& before)
+      : rng_(rng), file_(file), before_(before) {}
+  void operator()() {
+    if (rng_() % 300 != 0) return;
+    namespace fs = std::filesystem;
+    const std::string aside = file_.path() + ".old" + std::to_string(kept_.size());
+    fs::create_hard_link(file_.path(), aside);
+    kept_.emplace_back(aside, test::fileBytes(aside));
+    std::vector<std::uint8_t> copy = kept_.back().second;
+    for (int i = 0; i < 3 && !copy.empty(); ++i)
+      copy[rng_() % copy.size()] = static_cast<std::uint8_t>(rng_());
+    test::ScratchFile::write(file_.path() + ".new", copy);
+    fs::rename(file_.path() + ".new", file_.path());
+    before_ = copy;
+  }
+  // Every file renamed away is as it was when it went.
+  void expectUntouched(int stream) const {
+    for (const auto& [path, bytes] : kept_)
+      EXPECT_EQ(test::fileBytes(path), bytes) << "stream " << stream << ": " << path;
+  }
+  int saves() const { return static_cast<int>(kept_.size()); }
+
+ private:
+  std::mt19937& rng_;
+  const test::ScratchFile& file_;
+  std::vector<std::uint8_t>& before_;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> kept_;
 };
 
 TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
   constexpr int kStreams = 300;
   constexpr int kKeysPerStream = 1000;
   std::mt19937 rng(20261222);
-  int quits = 0, grown = 0;
+  int quits = 0, grown = 0, saves = 0;
   long keysRead = 0;
   for (int stream = 0; stream < kStreams; ++stream) {
     const bool shortFiles = stream % 4 == 3;
@@ -200,8 +247,12 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
                           "RANDOM.MAP");
     auto scenarioBefore = scenario.bytes();
     auto mapBefore = map.bytes();
+    Meddler scenarioSaves(rng, scenario, scenarioBefore), mapSaves(rng, map, mapBefore);
     Screen screen;
-    MonkeyKeyboard keyboard(screen, rng, kKeysPerStream, scenario.path(), map.path());
+    MonkeyKeyboard keyboard(screen, rng, kKeysPerStream, scenario.path(), map.path(), [&] {
+      scenarioSaves();
+      mapSaves();
+    });
     // After each "q" the program starts again on the rest of the stream.
     for (;;) {
       try {
@@ -212,6 +263,9 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
       }
     }
     keysRead += keyboard.keys();
+    scenarioSaves.expectUntouched(stream);
+    mapSaves.expectUntouched(stream);
+    saves += scenarioSaves.saves() + mapSaves.saves();
     auto scenarioAfter = scenario.bytes();
     auto mapAfter = map.bytes();
     ASSERT_GE(scenarioAfter.size(), scenarioBefore.size()) << "stream " << stream;
@@ -233,8 +287,8 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
   }
   RecordProperty("streams", kStreams);
   RecordProperty("keys", static_cast<int>(keysRead));
-  std::printf("%d streams, %ld keys, %d runs ended through q, %d files grew\n", kStreams, keysRead,
-              quits, grown);
+  std::printf("%d streams, %ld keys, %d runs ended through q, %d files grew, %d saved under it\n",
+              kStreams, keysRead, quits, grown, saves);
 }
 
 TEST(Monkey, OwnedTablesLieInsideTheFileAndApart) {

@@ -48,6 +48,26 @@ class ScriptedKeyboard : public Keyboard {
   CursorHint lastCursor_;
 };
 
+// Another program at work on the files: runs each change before the program
+// reads the given key of the script (counted from 1).
+class ChangingKeyboard : public ScriptedKeyboard {
+ public:
+  ChangingKeyboard() = default;
+  ChangingKeyboard(int atWait, std::function<void()> change) { at(atWait, std::move(change)); }
+  ChangingKeyboard& at(int atWait, std::function<void()> change) {
+    changes_.emplace(atWait, std::move(change));
+    return *this;
+  }
+  Key wait(CursorHint cursor) override {
+    auto [first, last] = changes_.equal_range(waits() + 1);
+    for (auto it = first; it != last; ++it) it->second();
+    return ScriptedKeyboard::wait(cursor);
+  }
+
+ private:
+  std::multimap<int, std::function<void()>> changes_;
+};
+
 // A screen and a keyboard, and a console on them.
 struct Rig {
   Screen screen;

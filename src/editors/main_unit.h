@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "scenario/file_handle.h"
+#include "scenario/file_lock.h"
 
 namespace morlit {
 
@@ -15,6 +16,8 @@ struct MainUnit {
   FileHandle scenario;
   std::string path;
   std::string blank;
+  // The editor's hold on the scenario, from the file prompt to "j" or "q".
+  filelock::Hold hold;
 };
 
 }  // namespace morlit

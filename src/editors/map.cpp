@@ -80,7 +80,8 @@ void editMap(Hardware hw) {
   con.locate(3, 0);
   std::string path = con.textEntry();
   // The map is held, as the scenario is, while it is being edited.
-  const filelock::Status held = filelock::hold(path);
+  filelock::Hold hold;
+  const filelock::Status held = hold.take(path);
   if (held == filelock::Status::kEditor || held == filelock::Status::kBusy) {
     con.printAt(5, 0, "This map is open in another editor - press any key.");
     con.anyKey();
@@ -123,7 +124,6 @@ void editMap(Hardware hw) {
     }
   }
   file.close();
-  if (held == filelock::Status::kTaken) filelock::release(path);
 }
 
 }  // namespace morlit

@@ -78,7 +78,8 @@ Status take(const std::string& path, Role role, Lock& out, std::chrono::millisec
     const int lockError = errno;
     if (locked || (lockError != EAGAIN && lockError != EACCES)) {
       // A file system without locks holds nothing, and stops nobody.
-      struct stat mine {}, named {};
+      struct stat mine {
+      }, named{};
       if (::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(mine, named)) {
         out.release();
         out.fd_ = fd;
@@ -147,6 +148,24 @@ void release(const std::string& path) {
     if (it->names.empty()) all.erase(it);
     return;
   }
+}
+
+Status Hold::take(const std::string& path) {
+  let();
+  const Status s = hold(path);
+  if (s == Status::kTaken) own(path);
+  return s;
+}
+
+void Hold::own(const std::string& path) {
+  let();
+  path_ = path;
+  on_ = true;
+}
+
+void Hold::let() {
+  if (on_) release(path_);
+  on_ = false;
 }
 
 Adopted adopt(const std::string& path, dev_t dev, ino_t ino) {

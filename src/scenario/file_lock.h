@@ -64,6 +64,26 @@ Status take(const std::string& path, Role role, Lock& out,
 Status hold(const std::string& path);
 void release(const std::string& path);
 
+// One hold of the run's, let go when the object is: at "j" or "q", or when
+// the run unwinds.
+class Hold {
+ public:
+  Hold() = default;
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  ~Hold() { let(); }
+  // Holds `path`, letting go of what this object held before.
+  Status take(const std::string& path);
+  // Becomes the owner of a hold on `path` the run took already.
+  void own(const std::string& path);
+  // Lets go of the hold, if there is one.
+  void let();
+
+ private:
+  std::string path_;
+  bool on_ = false;
+};
+
 enum class Adopted {
   kNoHold,  // the run holds nothing under that name
   kSame,    // the run's hold is on that file already

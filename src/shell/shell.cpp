@@ -34,7 +34,7 @@ bool chooseFile(MainUnit& u) {
     const bool exists = scenarioFileExists(name);
     // The editor holds the file it opens until "j" or "q": one writer at a
     // time.
-    const filelock::Status held = exists ? filelock::hold(name) : filelock::Status::kNoFile;
+    const filelock::Status held = exists ? u.hold.take(name) : filelock::Status::kNoFile;
     if (exists && (held == filelock::Status::kTaken || held == filelock::Status::kNoFile)) {
       u.path = name;
       return true;
@@ -57,7 +57,7 @@ bool mainMenu(MainUnit& u) {
     for (int i = 0; i < static_cast<int>(std::size(kMenu)); ++i) u.con.printAt(3 + i, 0, kMenu[i]);
     const char key = u.con.menuKey(kMenuKeys);
     if (key == 'q' || key == 'j') {
-      filelock::release(u.path);
+      u.hold.let();
       return key == 'j';
     }
     switch (key) {
@@ -106,6 +106,8 @@ int runShell(Hardware hw, const std::string& scenario) {
   // prompt, in the colour the prompt leaves.
   bool chosen = !scenario.empty();
   u.path = scenario;
+  // The command line took the editor's hold on it already.
+  if (chosen) u.hold.own(scenario);
   if (chosen) u.con.setColour(15);
   while ((chosen || chooseFile(u)) && mainMenu(u)) chosen = false;
   u.scenario.close();

@@ -163,13 +163,18 @@ start_on_menu() {
   wait_row 0 "Varnock Editor"
 }
 
-# From the date editor: the day set to 15, and back to the main menu.
-set_day_15() {
+# In the date editor: "a" and the day typed, up to Enter.
+type_day() {
   text a
   wait_row 22 "Enter Day"
   wait_row 23 "?"
-  text 15
+  text "$1"
   keys Enter
+}
+
+# From the date editor: the day set to 15, and back to the main menu.
+set_day_15() {
+  type_day 15
   wait_row 3 "(a)  Day:               15"
   text q
   wait_row 0 "Varnock Editor"
@@ -311,13 +316,21 @@ date_edit)
 
 backup_failed)
   # A folder stands where the copy would go: the edit is made all the same,
-  # and one line says so once the screen is back.
+  # the bottom row says so at once in light red, until the next key, and one
+  # line says it again once the screen is back.
   make_scenario
   mkdir -p "$WORK/SCEN.DAT.bak/in"
   start_on_menu
   text h
   wait_row 0 "Varnock Date Editor:"
-  set_day_15
+  type_day 15
+  wait_row 3 "(a)  Day:               15"
+  wait_row 24 "no backup SCEN.DAT.bak: Is a directory"
+  expect_colour 24 0 "9 0 0"
+  text z
+  wait_row 24 ""
+  text q
+  wait_row 0 "Varnock Editor"
   text q
   expect_status 0
   expect_restored
@@ -615,6 +628,133 @@ glyphs_ascii)
   keys q
   expect_status 0
   expect_restored
+  ;;
+
+import_beside)
+  # An import in another terminal while the editor holds the file: refused at
+  # once, nothing written, no backup made. After "q" it lands; after the
+  # editor is killed with -9 it lands at once, with no stale lock left.
+  make_scenario
+  printf '{"date": {"hour": 3}}' >"$WORK/hour.json"
+  importing() { "$MORLIT" import "$WORK/hour.json" "$WORK/SCEN.DAT" >"$WORK/import.out" 2>"$WORK/import.err"; }
+  refused() {
+    importing
+    local got=$?
+    [ $got = 2 ] || fail "import beside the editor: status $got"
+    [ "$(cat "$WORK/import.err")" = "morlit: $WORK/SCEN.DAT: open in the editor; quit it there first" ] ||
+      fail "import beside the editor said: $(cat "$WORK/import.err")"
+    cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" || fail "the refused import wrote"
+    [ "$(ls -A "$WORK" | grep -c SCEN)" = 2 ] || fail "the refused import left files: $(ls -A "$WORK")"
+  }
+  start_on_menu
+  text b
+  wait_row 0 "Varnock Ship Editor"
+  refused
+  text q
+  wait_row 0 "Varnock Editor"
+  text q
+  expect_status 0
+  importing || fail "import after q: status $?, $(cat "$WORK/import.err")"
+  [ "$(cat "$WORK/import.out")" = "date: hour 12 -> 3" ] || fail "import said: $(cat "$WORK/import.out")"
+  # Again with the editor killed.
+  cp "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT"
+  rm -f "$WORK/SCEN.DAT.bak" "$WORK/status" "$WORK/pid"
+  tm kill-server
+  start -- "$MORLIT" SCEN.DAT
+  wait_row 0 "Varnock Editor"
+  refused
+  kill -9 "$(cat "$WORK/pid")"
+  expect_status 137
+  importing || fail "import after kill -9: status $?, $(cat "$WORK/import.err")"
+  ;;
+
+second_editor)
+  # A second editor named on the command line: refused before the screen.
+  make_scenario
+  start_on_menu
+  (cd "$WORK" && "$MORLIT" SCEN.DAT </dev/null >second.out 2>second.err)
+  got=$?
+  [ $got = 1 ] || fail "second editor: status $got"
+  [ "$(cat "$WORK/second.err")" = "morlit: SCEN.DAT: open in another editor" ] ||
+    fail "second editor said: $(cat "$WORK/second.err")"
+  [ -s "$WORK/second.out" ] && fail "second editor wrote to the terminal"
+  text q
+  expect_status 0
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" || fail "the scenario changed"
+  ;;
+
+replaced_and_gone)
+  # Another program saves the file as many do, a new file renamed over it:
+  # the edit goes into the new file, beside that program's bytes, and the
+  # bottom row says so. Then the file is deleted: nothing is written and no
+  # file is made.
+  make_scenario
+  start_on_menu
+  text h
+  wait_row 0 "Varnock Date Editor:"
+  cp "$WORK/SCEN.DAT" "$WORK/theirs"
+  printf 'T' | dd of="$WORK/theirs" bs=1 seek=30000 conv=notrunc status=none
+  ln "$WORK/SCEN.DAT" "$WORK/SCEN.OLD"
+  mv "$WORK/theirs" "$WORK/SCEN.DAT"
+  type_day 15
+  wait_row 24 "SCEN.DAT was replaced by another program; now editing the new file"
+  expect_colour 24 0 "9 0 0"
+  expect_row 3 "(a)  Day:               15"
+  [ "$(od -An -tu1 -j 39157 -N1 "$WORK/SCEN.DAT" | tr -d ' ')" = 15 ] || fail "the day is not in the new file"
+  [ "$(od -An -c -j 30000 -N1 "$WORK/SCEN.DAT" | tr -d ' ')" = T ] || fail "the other program's byte is gone"
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.OLD" || fail "the old file was written"
+  text z
+  wait_row 24 ""
+  rm "$WORK/SCEN.DAT"
+  type_day 16
+  wait_row 24 "SCEN.DAT is gone; the change was not written"
+  expect_colour 24 0 "9 0 0"
+  expect_row 3 "(a)  Day:               15"
+  text q
+  wait_row 0 "Varnock Editor"
+  text q
+  expect_status 0
+  expect_restored
+  [ -e "$WORK/SCEN.DAT" ] && fail "the deleted file was made again"
+  ;;
+
+write_failed)
+  # Past the file size limit every write fails (EFBIG, the signal ignored):
+  # the bottom row says so, and the screen shows what the file holds.
+  make_scenario
+  start -- sh -c 'trap "" XFSZ; ulimit -f 20; exec "$0" --no-backup SCEN.DAT' "$MORLIT"
+  wait_row 0 "Varnock Editor"
+  text h
+  wait_row 0 "Varnock Date Editor:"
+  type_day 15
+  wait_row 24 "SCEN.DAT: the change was not written: File too large"
+  expect_colour 24 0 "9 0 0"
+  expect_row 3 "(a)  Day:                7"
+  text q
+  wait_row 0 "Varnock Editor"
+  text q
+  expect_status 0
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" || fail "the scenario changed"
+  ;;
+
+durable)
+  # Each change is flushed to disk before the screen shows it: a pwrite of
+  # the day, then an fdatasync of that descriptor.
+  command -v strace >/dev/null || { echo "skipped [$CASE]: no strace"; exit 77; }
+  make_scenario
+  start -- strace -f -qq -o "$WORK/trace" -e trace=pwrite64,fdatasync "$MORLIT" --no-backup SCEN.DAT
+  wait_row 0 "Varnock Editor"
+  text h
+  wait_row 0 "Varnock Date Editor:"
+  set_day_15
+  text q
+  expect_status 0
+  # Lines as "PID  CALL(ARGS) = RESULT", the PID padded when it is short.
+  calls=$(sed -n 's/^[0-9]\+ \+\(pwrite64\)(\([0-9]*\), .*, \([0-9]*\)) *= .*/\1 \2 \3/p; s/^[0-9]\+ \+\(fdatasync\)(\([0-9]*\)) *= 0/\1 \2/p' "$WORK/trace")
+  fd=$(printf '%s\n' "$calls" | awk '$1 == "pwrite64" && $3 == 39157 { print $2 }')
+  [ -n "$fd" ] || fail "no write of the day: $(cat "$WORK/trace")"
+  [ "$(printf '%s\n' "$calls" | grep -A1 "^pwrite64 $fd 39157$" | tail -1)" = "fdatasync $fd" ] ||
+    fail "the write is not flushed: $calls"
   ;;
 
 *)
