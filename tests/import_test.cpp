@@ -381,6 +381,19 @@ TEST(Import, StandardInputIsJsonOrACsvTableOfTheRegionGiven) {
   }
 }
 
+// A document may name its JSON Schema for an editor: that changes nothing.
+TEST(Import, ASchemaMemberIsIgnored) {
+  Files f;
+  const auto run = f.import("e.json", R"({"$schema": "./morlit.schema.json", "date": {"day": 9}})",
+                            {"--no-backup"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  Bytes expected = f.scenarioBefore;
+  expected[layout::kDateDay] = 9;
+  EXPECT_EQ(f.scenario.bytes(), expected);
+  EXPECT_EQ(run.out, "date: day " + std::to_string(f.scenarioBefore[layout::kDateDay]) + " -> 9\n");
+}
+
 TEST(Import, AFailedWriteLeavesTheOriginalWhole) {
   for (auto step : {atomic::Step::kWrite, atomic::Step::kSync, atomic::Step::kPlace}) {
     Files g;

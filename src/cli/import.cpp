@@ -349,7 +349,8 @@ void importJson(Importer& im, std::string_view text) {
   if (doc.contains("version") && doc["version"] != 1)
     im.error("/version", "version " + doc["version"].dump() + " is not 1");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() == "format" || it.key() == "version") continue;
+    // "$schema" points an editor at the document's JSON Schema; it is no data.
+    if (it.key() == "format" || it.key() == "version" || it.key() == "$schema") continue;
     if (it.key() == "map") {
       importMapJson(im, *it);
       continue;
