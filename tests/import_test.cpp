@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "cli/export.h"
@@ -344,6 +345,55 @@ TEST(Import, TheFilesItNeeds) {
     EXPECT_EQ(run.err, c.err);
     f.expectUnchanged();
   }
+}
+
+// What comes on standard input ("-") has no file name: JSON is told by its
+// first character that is not white space, a CSV table needs --region.
+TEST(Import, StandardInputIsJsonOrACsvTableOfTheRegionGiven) {
+  struct Case {
+    std::string text, region;
+    int status;
+    std::string err;
+    int damage;  // ship 3's, afterwards
+  } cases[] = {
+      {" \r\n\t{\"ships\": [{\"number\": 3, \"damage\": 30}]}", "", 0, "", 30},
+      {"\xEF\xBB\xBFnumber,damage\r\n3,40\r\n", "ships", 0, "", 40},
+      {"number,damage\r\n3,40\r\n", "", 2,
+       "morlit: -: a CSV table on standard input needs --region KEY (there is no file name)\n", -1},
+      {"", "", 2,
+       "morlit: -: a CSV table on standard input needs --region KEY (there is no file name)\n", -1},
+      {"number,damage\r\n3,300\r\n", "ships", 1,
+       "morlit: -: line 2: ships 3: damage: 300 does not fit a byte (0-255)\n", -1},
+  };
+  const auto& damage = field("ships", "damage");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Image scenario{test::distinctScenario()};
+    const Image before = scenario;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::applyImport(c.text, "-", c.region, &scenario, nullptr, {out, err}), c.status);
+    EXPECT_EQ(err.str(), c.err);
+    if (c.damage < 0) {
+      EXPECT_EQ(scenario.bytes, before.bytes);
+      continue;
+    }
+    Bytes expected = before.bytes;
+    expected[damage.at(3)] = static_cast<std::uint8_t>(c.damage);
+    EXPECT_EQ(scenario.bytes, expected);
+  }
+}
+
+// A document may name its JSON Schema for an editor: that changes nothing.
+TEST(Import, ASchemaMemberIsIgnored) {
+  Files f;
+  const auto run = f.import("e.json", R"({"$schema": "./morlit.schema.json", "date": {"day": 9}})",
+                            {"--no-backup"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  Bytes expected = f.scenarioBefore;
+  expected[layout::kDateDay] = 9;
+  EXPECT_EQ(f.scenario.bytes(), expected);
+  EXPECT_EQ(run.out, "date: day " + std::to_string(f.scenarioBefore[layout::kDateDay]) + " -> 9\n");
 }
 
 TEST(Import, AFailedWriteLeavesTheOriginalWhole) {

@@ -221,7 +221,8 @@ TEST(OtherWriters, AFailedWriteIsSaidAndTheScreenShowsTheFile) {
     kb.at(field, [&] { FileHandle::failNextWrite(c.err); });
     kb.type("c").line("9").type("q").type("q");
     ASSERT_TRUE(run.go());
-    EXPECT_EQ(kb.bottomAt(field + 3), std::string("S.DAT: the change was not written: ") + c.reason);
+    EXPECT_EQ(kb.bottomAt(field + 3),
+              std::string("S.DAT: the change was not written: ") + c.reason);
     EXPECT_EQ(kb.colourAt(field + 3), kLightRed);
     EXPECT_EQ(kb.screenAt(field + 3), kb.screenAt(field));
     EXPECT_EQ(folder.scenario().bytes(), original);

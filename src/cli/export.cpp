@@ -217,20 +217,20 @@ void warnLength(Streams io, const std::string& path, const Image& img, std::uint
              " are not exported");
 }
 
+// No -o is standard output, as "-o -" is.
 int emit(Streams io, const std::string& output, const std::string& content) {
-  if (output.empty()) {
-    io.out << content;
-    return kOk;
-  }
-  std::string error;
-  if (writeWhole(output, content, error)) return kOk;
-  complain(io, output, error);
-  return kTrouble;
+  return writeOutput(io, output.empty() ? std::string(kStandardStream) : output, content);
 }
 
 int exportCsvFolder(const ExportOptions& o, Streams io, const Image& img, const Image* map) {
   if (o.output.empty()) {
     complain(io, o.scenario, "CSV of every region needs -o DIR (or --region KEY)");
+    return kTrouble;
+  }
+  if (o.output == kStandardStream) {
+    complain(io, o.output,
+             "CSV of every region is a file a region, and standard output takes one: give -o "
+             "DIR, or --region KEY");
     return kTrouble;
   }
   std::error_code ec;
@@ -317,7 +317,8 @@ void addExport(CLI::App& app, Streams io, int& status) {
   cmd->add_flag("--all", options->all, "Blank records too");
   cmd->add_option(
       "-o", options->output,
-      "Write to this file (a folder for CSV of every region) instead of standard output");
+      "Write to this file (a folder for CSV of every region) instead of standard output; - is "
+      "standard output");
   std::string regions = "Regions:";
   for (const std::string& k : keys) regions += ' ' + k;
   cmd->footer(regions + ".\nValues are as the file stores them; names are their glyphs in UTF-8.");

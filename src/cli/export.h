@@ -17,7 +17,7 @@ struct ExportOptions {
   std::string format = "json";  // json, csv or text
   std::string region;           // empty: every region
   bool all = false;             // blank records too
-  std::string output;           // empty: standard output; a folder for CSV of every region
+  std::string output;           // empty or "-": standard output; a folder for CSV of every region
 };
 
 int runExport(const ExportOptions& options, Streams io);

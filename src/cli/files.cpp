@@ -1,8 +1,37 @@
 #include "cli/files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "scenario/atomic_write.h"
 
 namespace morlit::cli {
+
+namespace {
+
+bool readStandardInput(Streams io, Image& out) {
+  const std::string name(kStandardStream);
+  if (isatty(STDIN_FILENO)) {
+    complain(io, name, "standard input is a terminal; pipe or redirect the input, or name a file");
+    return false;
+  }
+  out.bytes.clear();
+  std::uint8_t buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      complain(io, name, std::strerror(errno));
+      return false;
+    }
+    out.bytes.insert(out.bytes.end(), buffer, buffer + n);
+  }
+}
+
+}  // namespace
 
 bool loadImage(Streams io, const std::string& path, Image& out) {
   std::string error;
@@ -26,9 +55,24 @@ bool lockForChange(Streams io, const std::string& path, filelock::Lock& lock) {
   return false;
 }
 
+bool loadInput(Streams io, const std::string& path, Image& out) {
+  return path == kStandardStream ? readStandardInput(io, out) : loadImage(io, path, out);
+}
+
 bool writeWhole(const std::string& path, std::string_view content, std::string& error) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
   return atomic::writeFile(path, {bytes, content.size()}, atomic::Mode::kReplace, error);
+}
+
+int writeOutput(Streams io, const std::string& path, std::string_view content) {
+  if (path == kStandardStream) {
+    io.out << content;
+    return kOk;
+  }
+  std::string error;
+  if (writeWhole(path, content, error)) return kOk;
+  complain(io, path, error);
+  return kTrouble;
 }
 
 }  // namespace morlit::cli

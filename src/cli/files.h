@@ -10,6 +10,9 @@
 // Reading and writing whole files for the subcommands, with their messages.
 namespace morlit::cli {
 
+// The name that stands for standard input or output, as in most tools.
+inline constexpr std::string_view kStandardStream = "-";
+
 // Reads a regular file; on failure says why on standard error.
 bool loadImage(Streams io, const std::string& path, Image& out);
 
@@ -19,8 +22,15 @@ bool loadImage(Streams io, const std::string& path, Image& out);
 // lock: the read that follows says what is wrong with it.
 bool lockForChange(Streams io, const std::string& path, filelock::Lock& lock);
 
+// As loadImage, and "-" reads standard input to its end. A terminal there is
+// refused rather than waited on in silence.
+bool loadInput(Streams io, const std::string& path, Image& out);
+
 // Replaces `path` with `content` whole, or leaves it as it was: the bytes go
 // to a temporary file in the same folder first, which then takes its name.
 bool writeWhole(const std::string& path, std::string_view content, std::string& error);
+
+// writeWhole with its message, or `content` on io.out for "-". kOk or kTrouble.
+int writeOutput(Streams io, const std::string& path, std::string_view content);
 
 }  // namespace morlit::cli

@@ -349,7 +349,8 @@ void importJson(Importer& im, std::string_view text) {
   if (doc.contains("version") && doc["version"] != 1)
     im.error("/version", "version " + doc["version"].dump() + " is not 1");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() == "format" || it.key() == "version") continue;
+    // "$schema" points an editor at the document's JSON Schema; it is no data.
+    if (it.key() == "format" || it.key() == "version" || it.key() == "$schema") continue;
     if (it.key() == "map") {
       importMapJson(im, *it);
       continue;
@@ -516,6 +517,10 @@ int applyImport(std::string_view text, const std::string& from, const std::strin
     importJson(im, text);
     return im.finish();
   }
+  if (from == kStandardStream && region.empty()) {
+    complain(io, from, "a CSV table on standard input needs --region KEY (there is no file name)");
+    return kTrouble;
+  }
   const std::string key = csvRegionKey(from, region);
   const RegionDef* r = nullptr;
   if (key != "map" && (r = schema::findRegion(key)) == nullptr) {
@@ -533,9 +538,10 @@ int applyImport(std::string_view text, const std::string& from, const std::strin
 
 namespace {
 
+// FROM's bytes, from a file or, for "-", standard input.
 bool readText(Streams io, const std::string& path, std::string& out) {
   Image img;
-  if (!loadImage(io, path, img)) return false;
+  if (!loadInput(io, path, img)) return false;
   out.assign(img.bytes.begin(), img.bytes.end());
   return true;
 }
@@ -589,7 +595,8 @@ void addImport(CLI::App& app, Streams io, int& status) {
   std::vector<std::string> keys{"map"};
   for (const RegionDef& r : schema::kRegions) keys.emplace_back(r.key);
   CLI::App* cmd = app.add_subcommand("import", "Write fields from JSON or CSV into a scenario");
-  cmd->add_option("FROM", options->from, "A JSON document as export writes it, or a CSV table")
+  cmd->add_option("FROM", options->from,
+                  "A JSON document as export writes it, or a CSV table; - for standard input")
       ->required();
   cmd->add_option("SCENARIO", options->scenario, "The scenario file to change");
   cmd->add_option("--map", options->map, "The map file to change");

@@ -12,7 +12,7 @@
 namespace morlit::cli {
 
 struct ImportOptions {
-  std::string from;      // the JSON or CSV file
+  std::string from;      // the JSON or CSV file; "-": standard input
   std::string scenario;  // empty: none given
   std::string map;       // empty: none given
   std::string region;    // a CSV's region; empty: the file's base name
@@ -24,6 +24,8 @@ int runImport(const ImportOptions& options, Streams io);
 
 // The work of an import on files already read: `text` (JSON when it starts
 // with "{", else CSV) applied to `scenario` and `map` (nullptr: not given).
+// A CSV table's region is `region`, else the base name of `from`; "-" (standard
+// input) has none, so its CSV needs `region`.
 // Errors and warnings go to io.err, named after `from` and the place in it.
 // Returns kOk with the images changed where the input differs from them;
 // kFound on bad input and kTrouble when the input needs a file not given,

@@ -31,7 +31,9 @@ int runMap(const MapOptions& opt, Streams io) {
     complain(io, "map", "give one of -o OUT.svg, -o OUT.png or --terminal");
     return kTrouble;
   }
-  const bool svg = endsWith(opt.output, ".svg"), png = endsWith(opt.output, ".png");
+  // Standard output has no name to tell the format by: it gets the SVG.
+  const bool svg = opt.output == kStandardStream || endsWith(opt.output, ".svg");
+  const bool png = endsWith(opt.output, ".png");
   if (!opt.terminal && !svg && !png) {
     complain(io, opt.output, "the picture's name must end in .svg or .png");
     return kTrouble;
@@ -83,12 +85,7 @@ int runMap(const MapOptions& opt, Streams io) {
     const auto data = mp::png(picture, palette);
     bytes.assign(data.begin(), data.end());
   }
-  std::string why;
-  if (!writeWhole(opt.output, bytes, why)) {
-    complain(io, opt.output, why);
-    return kTrouble;
-  }
-  return kOk;
+  return writeOutput(io, opt.output, bytes);
 }
 
 void addMap(CLI::App& app, Streams io, int& status) {
@@ -99,7 +96,8 @@ void addMap(CLI::App& app, Streams io, int& status) {
   cmd->add_option("--scenario", opt->scenario, "Mark this scenario's bases and task forces");
   cmd->add_option("--palette", opt->palette,
                   "Colours of terrain codes: lines code,#rrggbb or code,#rrggbb,label");
-  cmd->add_option("-o,--output", opt->output, "Write the picture to OUT.svg or OUT.png");
+  cmd->add_option("-o,--output", opt->output,
+                  "Write the picture to OUT.svg or OUT.png; - writes the SVG to standard output");
   cmd->add_flag("--terminal", opt->terminal,
                 "Draw the map on standard output, two cells a character, in the colours of "
                 "TERM (100 columns)");

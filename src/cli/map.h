@@ -11,7 +11,7 @@ struct MapOptions {
   std::string map;
   std::string scenario;   // its bases and task forces as markers; empty: none
   std::string palette;    // "code,#rrggbb" lines; empty: the default palette
-  std::string output;     // OUT.svg or OUT.png
+  std::string output;     // OUT.svg or OUT.png; "-": the SVG on standard output
   bool terminal = false;  // draw on standard output instead
 };
 

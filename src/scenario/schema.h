@@ -49,6 +49,7 @@ struct FieldDef {
   Limit limit = {};      // what the editor's entry brings a number into
   int nameMax = 0;       // the characters an entry keeps of a name
   std::string_view (*codeText)(int) = nullptr;  // the code table, if any
+  std::string_view doc = {};                    // what the value is, for people
 
   constexpr std::uint32_t at(int record) const {
     return offset + static_cast<std::uint32_t>(record) * static_cast<std::uint32_t>(stride);
@@ -66,6 +67,7 @@ struct RegionDef {
   int first, last;
   bool numbered;  // false for the one date block
   std::span<const FieldDef> fields;
+  std::string_view doc = {};  // what the region holds, for people
 
   constexpr const FieldDef* find(std::string_view k) const {
     for (const FieldDef& f : fields)
@@ -81,136 +83,159 @@ struct RegionDef {
 
 namespace detail {
 namespace L = layout;
-constexpr FieldDef byte(std::string_view key, std::uint32_t offset, Limit limit,
-                        std::string_view (*codeText)(int) = nullptr) {
-  return {key, Kind::kByte, offset, 1, 1, limit, 0, codeText};
+constexpr FieldDef byte(std::string_view key, std::string_view doc, std::uint32_t offset,
+                        Limit limit, std::string_view (*codeText)(int) = nullptr) {
+  return {key, Kind::kByte, offset, 1, 1, limit, 0, codeText, doc};
 }
-constexpr FieldDef word(std::string_view key, std::uint32_t offset, Limit limit) {
-  return {key, Kind::kWord, offset, 2, 2, limit};
+constexpr FieldDef word(std::string_view key, std::string_view doc, std::uint32_t offset,
+                        Limit limit) {
+  return {key, Kind::kWord, offset, 2, 2, limit, 0, nullptr, doc};
 }
-constexpr FieldDef name(std::string_view key, std::uint32_t offset, int slot, int max) {
-  return {key, Kind::kName, offset, slot, slot, {}, max};
+constexpr FieldDef name(std::string_view key, std::string_view doc, std::uint32_t offset, int slot,
+                        int max) {
+  return {key, Kind::kName, offset, slot, slot, {}, max, nullptr, doc};
 }
 // Mount k (1..4) of a class: four bytes per class, mount 1 first.
-constexpr FieldDef mount(std::string_view key, std::uint32_t table, int k, Limit limit) {
-  return {key, Kind::kByte, table + static_cast<std::uint32_t>(k - 1), L::kClassMounts, 1, limit};
+constexpr FieldDef mount(std::string_view key, std::string_view doc, std::uint32_t table, int k,
+                         Limit limit) {
+  FieldDef f = byte(key, doc, table + static_cast<std::uint32_t>(k - 1), limit);
+  f.stride = L::kClassMounts;
+  return f;
 }
-constexpr FieldDef date(std::string_view key, std::uint32_t offset, Limit limit) {
-  return {key, Kind::kByte, offset, 0, 1, limit};
+constexpr FieldDef date(std::string_view key, std::string_view doc, std::uint32_t offset,
+                        Limit limit) {
+  return {key, Kind::kByte, offset, 0, 1, limit, 0, nullptr, doc};
 }
 
 inline constexpr FieldDef kDate[] = {
-    date("minute", L::kDateMinute, custom(minuteLimit)),
-    date("hour", L::kDateHour, wrapToZero(24)),
-    date("day", L::kDateDay, between(1, 31)),
-    date("month", L::kDateMonth, between(1, 12)),
-    date("year", L::kDateYear, wrapToZero(99)),
+    date("minute", "minute: 0, 20 or 40", L::kDateMinute, custom(minuteLimit)),
+    date("hour", "hour", L::kDateHour, wrapToZero(24)),
+    date("day", "day of the month", L::kDateDay, between(1, 31)),
+    date("month", "month", L::kDateMonth, between(1, 12)),
+    date("year", "year, its last two digits", L::kDateYear, wrapToZero(99)),
 };
 
 inline constexpr FieldDef kShipClasses[] = {
-    name("name", L::kClassName, L::kClassNameWidth, L::kClassNameWidth),
-    byte("type", L::kClassType, between(1, codes::kLastShipType), codes::shipType),
-    mount("weapon_1", L::kClassWeapon, 1, upTo(L::kWeaponCount)),
-    mount("weapon_2", L::kClassWeapon, 2, upTo(L::kWeaponCount)),
-    mount("weapon_3", L::kClassWeapon, 3, upTo(L::kWeaponCount)),
-    mount("weapon_4", L::kClassWeapon, 4, upTo(L::kWeaponCount)),
-    mount("weapon_1_qty", L::kClassWeaponQty, 1, upTo(250)),
-    mount("weapon_2_qty", L::kClassWeaponQty, 2, upTo(250)),
-    mount("weapon_3_qty", L::kClassWeaponQty, 3, upTo(250)),
-    mount("weapon_4_qty", L::kClassWeaponQty, 4, upTo(250)),
-    byte("durability", L::kClassDurability, upTo(250)),
-    byte("armor", L::kClassArmor, upTo(250)),
-    byte("capacity", L::kClassCapacity, upTo(250)),
-    byte("speed", L::kClassSpeed, upTo(250)),
-    word("pool", L::kClassPool, upTo(250)),
+    name("name", "ship class name", L::kClassName, L::kClassNameWidth, L::kClassNameWidth),
+    byte("type", "ship type", L::kClassType, between(1, codes::kLastShipType), codes::shipType),
+    mount("weapon_1", "weapon number of mount 1", L::kClassWeapon, 1, upTo(L::kWeaponCount)),
+    mount("weapon_2", "weapon number of mount 2", L::kClassWeapon, 2, upTo(L::kWeaponCount)),
+    mount("weapon_3", "weapon number of mount 3", L::kClassWeapon, 3, upTo(L::kWeaponCount)),
+    mount("weapon_4", "weapon number of mount 4", L::kClassWeapon, 4, upTo(L::kWeaponCount)),
+    mount("weapon_1_qty", "weapon quantity of mount 1", L::kClassWeaponQty, 1, upTo(250)),
+    mount("weapon_2_qty", "weapon quantity of mount 2", L::kClassWeaponQty, 2, upTo(250)),
+    mount("weapon_3_qty", "weapon quantity of mount 3", L::kClassWeaponQty, 3, upTo(250)),
+    mount("weapon_4_qty", "weapon quantity of mount 4", L::kClassWeaponQty, 4, upTo(250)),
+    byte("durability", "durability", L::kClassDurability, upTo(250)),
+    byte("armor", "armor", L::kClassArmor, upTo(250)),
+    byte("capacity", "aircraft capacity", L::kClassCapacity, upTo(250)),
+    byte("speed", "speed", L::kClassSpeed, upTo(250)),
+    word("pool", "number in pool", L::kClassPool, upTo(250)),
 };
 
 inline constexpr FieldDef kWeapons[] = {
-    name("name", L::kWeaponName, L::kWeaponNameWidth, L::kWeaponNameWidth),
-    byte("warhead", L::kWeaponWarhead, upTo(250)),
-    byte("range", L::kWeaponRange, upTo(255)),
-    byte("flak", L::kWeaponFlak, upTo(255)),
-    byte("accuracy", L::kWeaponAccuracy, upTo(255)),
+    name("name", "weapon name", L::kWeaponName, L::kWeaponNameWidth, L::kWeaponNameWidth),
+    byte("warhead", "warhead", L::kWeaponWarhead, upTo(250)),
+    byte("range", "range", L::kWeaponRange, upTo(255)),
+    byte("flak", "flak", L::kWeaponFlak, upTo(255)),
+    byte("accuracy", "accuracy", L::kWeaponAccuracy, upTo(255)),
     // Type 6 can be shown but not entered.
-    byte("type", L::kWeaponType, upTo(5), codes::weaponType),
+    byte("type", "weapon type", L::kWeaponType, upTo(5), codes::weaponType),
 };
 
 inline constexpr FieldDef kAircraft[] = {
     // One short of the slot, so every name an entry gives keeps its terminator.
-    name("name", L::kAircraftName, L::kAircraftNameWidth, L::kAircraftNameWidth - 1),
-    byte("role", L::kAircraftRole, upTo(7), codes::aircraftRole),
-    byte("maneuver", L::kAircraftManeuver, upTo(255)),
-    byte("guns", L::kAircraftGuns, upTo(255)),
-    byte("bomb_load", L::kAircraftBombLoad, upTo(255)),
-    byte("range", L::kAircraftRange, upTo(255)),
-    byte("durability", L::kAircraftDurability, upTo(255)),
-    byte("delay", L::kAircraftDelay, upTo(255)),
-    byte("cost", L::kAircraftCost, upTo(255)),
+    name("name", "aircraft type name (the editor's entry keeps 13 characters)", L::kAircraftName,
+         L::kAircraftNameWidth, L::kAircraftNameWidth - 1),
+    byte("role", "role", L::kAircraftRole, upTo(7), codes::aircraftRole),
+    byte("maneuver", "maneuver", L::kAircraftManeuver, upTo(255)),
+    byte("guns", "guns", L::kAircraftGuns, upTo(255)),
+    byte("bomb_load", "bomb load", L::kAircraftBombLoad, upTo(255)),
+    byte("range", "range", L::kAircraftRange, upTo(255)),
+    byte("durability", "durability", L::kAircraftDurability, upTo(255)),
+    byte("delay", "delay in weeks", L::kAircraftDelay, upTo(255)),
+    byte("cost", "cost", L::kAircraftCost, upTo(255)),
 };
 
 inline constexpr FieldDef kShips[] = {
-    name("name", L::kShipName, L::kShipNameWidth, L::kShipNameWidth),
-    byte("class", L::kShipClass, between(1, L::kClassCount)),
-    byte("damage", L::kShipDamage, upTo(250)),
-    byte("task_force", L::kShipTaskForce, custom(codes::taskForceByte)),
-    byte("nationality", L::kShipNationality, upTo(codes::kLastNationality), codes::nationality),
-    byte("fuel", L::kShipFuel, upTo(250)),
-    byte("ammunition", L::kShipAmmunition, upTo(250)),
-    byte("available", L::kShipAvailable, upTo(codes::kSunk)),
-    byte("fire_level", L::kShipFireLevel, upTo(250)),
-    byte("cargo", L::kShipCargo, upTo(200)),
+    name("name", "ship name", L::kShipName, L::kShipNameWidth, L::kShipNameWidth),
+    byte("class", "ship class number", L::kShipClass, between(1, L::kClassCount)),
+    byte("damage", "damage", L::kShipDamage, upTo(250)),
+    byte("task_force", "task force: its number + 50, 0 none", L::kShipTaskForce,
+         custom(codes::taskForceByte)),
+    byte("nationality", "nationality", L::kShipNationality, upTo(codes::kLastNationality),
+         codes::nationality),
+    byte("fuel", "fuel", L::kShipFuel, upTo(250)),
+    byte("ammunition", "ammunition", L::kShipAmmunition, upTo(250)),
+    byte("available", "availability: months from January 1942, 222 sunk", L::kShipAvailable,
+         upTo(codes::kSunk)),
+    byte("fire_level", "fire level", L::kShipFireLevel, upTo(250)),
+    byte("cargo", "cargo", L::kShipCargo, upTo(200)),
 };
 
 inline constexpr FieldDef kTaskForces[] = {
-    byte("home_base", L::kTaskForceHomeBase, between(1, L::kBaseCount)),
-    byte("target_base", L::kTaskForceTargetBase, between(1, L::kBaseCount)),
-    byte("mission", L::kTaskForceMission, between(1, 6), codes::mission),
-    byte("ships", L::kTaskForceShips, between(0, 222)),
-    byte("unknown_2", L::kTaskForceUnknown2, between(0, 222)),
-    byte("movement_points", L::kTaskForceMovement, between(0, 222)),
-    byte("direction", L::kTaskForceDirection, between(0, 5)),
-    word("flagship", L::kTaskForceFlagship, between(0, L::kShipCount)),
-    byte("x", L::kTaskForcePositionX, custom(taskForceXLimit)),
-    byte("y", L::kTaskForcePositionY, between(1, 79)),
+    byte("home_base", "home base number", L::kTaskForceHomeBase, between(1, L::kBaseCount)),
+    byte("target_base", "target base number", L::kTaskForceTargetBase, between(1, L::kBaseCount)),
+    byte("mission", "mission", L::kTaskForceMission, between(1, 6), codes::mission),
+    byte("ships", "number of ships", L::kTaskForceShips, between(0, 222)),
+    byte("unknown_2", "unknown 2", L::kTaskForceUnknown2, between(0, 222)),
+    byte("movement_points", "movement points", L::kTaskForceMovement, between(0, 222)),
+    byte("direction", "direction", L::kTaskForceDirection, between(0, 5)),
+    word("flagship", "flagship ship number", L::kTaskForceFlagship, between(0, L::kShipCount)),
+    byte("x", "map position X, 222 unavailable", L::kTaskForcePositionX, custom(taskForceXLimit)),
+    byte("y", "map position Y", L::kTaskForcePositionY, between(1, 79)),
 };
 
 inline constexpr FieldDef kBases[] = {
-    name("name", L::kBaseName, L::kBaseNameWidth, L::kBaseNameWidth),
-    byte("owner", L::kBaseOwner, between(0, 11), codes::baseOwner),
-    byte("capacity", L::kBaseCapacity, upTo(255)),
-    word("fuel", L::kBaseFuel, upTo(30000)),
-    byte("x", L::kBasePositionX, location(99)),
-    byte("y", L::kBasePositionY, location(79)),
-    byte("damage", L::kBaseDamage, between(0, 99)),
+    name("name", "base name", L::kBaseName, L::kBaseNameWidth, L::kBaseNameWidth),
+    byte("owner", "owner: 0 Axis, 1 Allied, 10 and 11 inactive", L::kBaseOwner, between(0, 11),
+         codes::baseOwner),
+    byte("capacity", "capacity", L::kBaseCapacity, upTo(255)),
+    word("fuel", "fuel", L::kBaseFuel, upTo(30000)),
+    byte("x", "map position X", L::kBasePositionX, location(99)),
+    byte("y", "map position Y", L::kBasePositionY, location(79)),
+    byte("damage", "damage", L::kBaseDamage, between(0, 99)),
 };
 
 inline constexpr FieldDef kAirUnits[] = {
-    name("name", L::kAirUnitName, L::kAirUnitNameWidth, L::kAirUnitNameWidth),
-    byte("aircraft", L::kAirUnitAircraft, between(1, L::kAircraftCount)),
+    name("name", "air unit name", L::kAirUnitName, L::kAirUnitNameWidth, L::kAirUnitNameWidth),
+    byte("aircraft", "aircraft type number", L::kAirUnitAircraft, between(1, L::kAircraftCount)),
     // Changed through the base type menu, which gives 0, 1..49 and 101..149.
-    byte("base", L::kAirUnitBase, {}),
-    byte("experience", L::kAirUnitExperience, between(1, 120)),
-    byte("damaged", L::kAirUnitDamaged, aircraftCount()),
-    byte("ready", L::kAirUnitReady, aircraftCount()),
-    byte("nationality", L::kAirUnitNationality, between(1, codes::kLastNationality),
+    byte("base", "base: land base b, carrier ship s as s + 100, 0 none", L::kAirUnitBase, {}),
+    byte("experience", "experience", L::kAirUnitExperience, between(1, 120)),
+    byte("damaged", "damaged aircraft", L::kAirUnitDamaged, aircraftCount()),
+    byte("ready", "ready aircraft", L::kAirUnitReady, aircraftCount()),
+    byte("nationality", "nationality", L::kAirUnitNationality, between(1, codes::kLastNationality),
          codes::nationality),
 };
 }  // namespace detail
 
 // The regions in the order every tool lists them.
 inline constexpr RegionDef kRegions[] = {
-    {"date", 1, 1, false, detail::kDate},
-    {"ship_classes", 1, layout::kClassCount, true, detail::kShipClasses},
-    {"weapons", 1, layout::kWeaponCount, true, detail::kWeapons},
-    {"aircraft", 1, layout::kAircraftCount, true, detail::kAircraft},
-    {"ships", 1, layout::kShipCount, true, detail::kShips},
-    {"task_forces", 1, layout::kTaskForceCount, true, detail::kTaskForces},
-    {"bases", 1, layout::kBaseCount, true, detail::kBases},
-    {"air_units", 1, layout::kAirUnitCount, true, detail::kAirUnits},
+    {"date", 1, 1, false, detail::kDate, "the scenario date"},
+    {"ship_classes", 1, layout::kClassCount, true, detail::kShipClasses, "ship classes"},
+    {"weapons", 1, layout::kWeaponCount, true, detail::kWeapons, "weapons"},
+    {"aircraft", 1, layout::kAircraftCount, true, detail::kAircraft, "aircraft types"},
+    {"ships", 1, layout::kShipCount, true, detail::kShips, "ships"},
+    {"task_forces", 1, layout::kTaskForceCount, true, detail::kTaskForces,
+     "task forces: 1-49 Axis, 51-99 Allied, 50 unused"},
+    {"bases", 1, layout::kBaseCount, true, detail::kBases, "land bases"},
+    {"air_units", 1, layout::kAirUnitCount, true, detail::kAirUnits, "air units"},
 };
 
 // The map file's one field: cell (x, y) is record 100 * y + x.
-inline constexpr FieldDef kMapTerrain{"terrain", Kind::kByte, 0, 1, 1, between(0, 55)};
+inline constexpr FieldDef kMapTerrain{"terrain", Kind::kByte,   0, 1, 1, between(0, 55), 0,
+                                      nullptr,   "terrain code"};
+
+// Every field says what it is: the schema's documentation is generated from it.
+static_assert([] {
+  for (const RegionDef& r : kRegions) {
+    if (r.doc.empty()) return false;
+    for (const FieldDef& f : r.fields)
+      if (f.doc.empty()) return false;
+  }
+  return !kMapTerrain.doc.empty();
+}());
 
 constexpr const RegionDef* findRegion(std::string_view key) {
   for (const RegionDef& r : kRegions)
