@@ -189,20 +189,52 @@ open_scenario() {
   wait_row 13 "(q)  Quit"
 }
 
-# wait_screen DESCRIPTION TEXT: polls for up to 5 seconds until the whole
-# pane reads TEXT (rows without their trailing blanks).
-wait_screen() {
+# wait_output DESCRIPTION TEXT COMMAND...: polls for up to 5 seconds until
+# COMMAND prints TEXT.
+wait_output() {
+  local what=$1 want=$2
+  shift 2
   for _ in $(seq 200); do
-    [ "$(tm capture-pane -p -t "$PANE")" = "$2" ] && return 0
+    [ "$("$@")" = "$want" ] && return 0
     sleep 0.025
   done
-  fail "timed out waiting for $1; rows expected (<) and shown (>):
-$(diff <(printf '%s\n' "$2") <(printf '%s\n' "$(tm capture-pane -p -t "$PANE")"))"
+  fail "timed out waiting for $what; lines expected (<) and shown (>):
+$(diff <(printf '%s\n' "$want") <(printf '%s\n' "$("$@")"))"
 }
+
+# wait_screen DESCRIPTION TEXT: polls for up to 5 seconds until the whole
+# pane reads TEXT (rows without their trailing blanks).
+wait_screen() { wait_output "$1" "$2" tm capture-pane -p -t "$PANE"; }
 
 # The pane's modes that a stray control sequence could change.
 modes() {
   tm display -p -t "$PANE" '#{alternate_on} #{cursor_flag} #{insert_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag} #{wrap_flag} #{origin_flag} #{scroll_region_upper} #{scroll_region_lower} title=#{pane_title}'
+}
+
+# go_to PLACE: from the main menu to where the program is to wait: menu
+# (there already), record (weapon 1 in the weapon editor), entry (its range
+# entry, "30" typed) or list (the first page of the weapon number list).
+go_to() {
+  [ "$1" = menu ] && return
+  text c
+  wait_row 0 "Varnock Weapon Editor"
+  wait_row 18 "(q)  Quit"
+  case $1 in
+  record) ;;
+  entry)
+    text c
+    wait_row 20 "Enter new range:"
+    wait_row 21 "?"
+    text 30
+    wait_row 21 "?30"
+    ;;
+  list)
+    text v
+    wait_row 23 "Press (s) to select a weapon or any other key to continue"
+    wait_row 22 "    22"
+    ;;
+  *) fail "no such place: $1" ;;
+  esac
 }
 
 # A scenario file of our own: zeros, a date of 12:40 on 7 Dec '41, and two
@@ -404,26 +436,10 @@ signal)
   start ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0" -- "$MORLIT"
   case $place in
   prompt) wait_file_prompt ;;
-  menu) open_scenario ;;
-  entry)
+  *)
     open_scenario
-    text c
-    wait_row 0 "Varnock Weapon Editor"
-    text c
-    wait_row 20 "Enter new range:"
-    wait_row 21 "?"
-    text 30
-    wait_row 21 "?30"
+    go_to "$place"
     ;;
-  list)
-    open_scenario
-    text c
-    wait_row 0 "Varnock Weapon Editor"
-    text v
-    wait_row 23 "Press (s) to select a weapon or any other key to continue"
-    wait_row 22 "    22"
-    ;;
-  *) fail "no such place: $place" ;;
   esac
   [ "$(pane_var alternate_on)" = 1 ] || fail "not on the alternate screen"
   kill -s "$sig" "$(cat "$WORK/pid")" || fail "cannot signal the program"
