@@ -314,7 +314,12 @@ expect_suspended() {
   shell_line "stty -g >stty.after"
   expect_restored
 }
-stopped() { [[ $(ps -o stat= -p "$(cat "$WORK/pid")") == T* ]]; }
+# From /proc rather than ps, which a bare system lacks: the state follows
+# the command's name in parentheses.
+stopped() {
+  local stat
+  stat=$(sed 's/.*) //' "/proc/$(cat "$WORK/pid")/stat" 2>/dev/null) && [ "${stat%% *}" = T ]
+}
 
 # The job ended with status STATUS and left the terminal restored.
 expect_job_status() {
