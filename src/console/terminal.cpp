@@ -35,6 +35,13 @@ namespace {
 // State the signal handlers share. Only one Terminal runs at a time.
 volatile sig_atomic_t gPendingSignal = 0;
 volatile sig_atomic_t gResized = 0;
+// A suspend asked for and not yet taken: the whole process group (Ctrl+Z,
+// as the terminal's own suspend key would stop it) or this process alone
+// (SIGTSTP sent to it).
+enum : sig_atomic_t { kNoSuspend, kSuspendSelf, kSuspendGroup };
+volatile sig_atomic_t gSuspend = kNoSuspend;
+// False when SIGTSTP was ignored at start: whoever started us wants no stops.
+bool gCanSuspend = false;
 // Curses owns the terminal: a fatal signal has to give it back first.
 volatile sig_atomic_t gActive = 0;
 int gWakeWrite = -1;
@@ -53,8 +60,11 @@ constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 std::array<struct sigaction, kStopSignals.size()> gOldStop{};
 std::array<struct sigaction, kFatalSignals.size()> gOldFatal{};
 struct sigaction gOldWinch {};
+struct sigaction gOldTstp {};
 
 constexpr int kEscDelayMs = 25;
+// Ctrl+Z: raw mode delivers it as a character, not as SIGTSTP.
+constexpr wint_t kSuspendKey = 0x1A;
 
 void wake() {
   const char b = 0;
@@ -66,6 +76,13 @@ void wake() {
 void onStop(int sig) {
   const int saved = errno;
   gPendingSignal = sig;
+  wake();
+  errno = saved;
+}
+
+void onTstp(int) {
+  const int saved = errno;
+  if (gSuspend == kNoSuspend) gSuspend = kSuspendSelf;
   wake();
   errno = saved;
 }
@@ -107,6 +124,13 @@ void installStopHandlers() {
   // Ours, so that curses installs none: resizes are seen through the wake
   // pipe like everything else.
   sigaction(SIGWINCH, &sa, &gOldWinch);
+  // Ours too, so that curses' own (which redraws inside the handler) stays
+  // out. Restarting: a write it interrupts goes on, the screen whole.
+  sa.sa_handler = onTstp;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, nullptr, &gOldTstp);
+  gCanSuspend = gOldTstp.sa_handler != SIG_IGN;
+  if (gCanSuspend) sigaction(SIGTSTP, &sa, nullptr);
 }
 
 void restoreStopHandlers() {
@@ -114,6 +138,24 @@ void restoreStopHandlers() {
     sigaction(kStopSignals[i], &gOldStop[i], nullptr);
   }
   sigaction(SIGWINCH, &gOldWinch, nullptr);
+  sigaction(SIGTSTP, &gOldTstp, nullptr);
+}
+
+// Stops as SIGTSTP's default would, until SIGCONT. The kernel drops the
+// stop of a process group that no shell looks after (an orphaned one): then
+// this returns at once.
+void stopNow(sig_atomic_t scope) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &dfl, &ours);
+  if (scope == kSuspendGroup) {
+    kill(0, SIGTSTP);
+  } else {
+    raise(SIGTSTP);
+  }
+  sigaction(SIGTSTP, &ours, nullptr);
 }
 
 void installFatalHandlers() {
@@ -264,7 +306,8 @@ struct Terminal::Impl {
   int cursorShown = -1;       // unknown at first
   bool cursorHidden = false;  // shown is all some terminals can do
   bool tooSmall = false;
-  bool repaint = false;  // the terminal's contents are unknown (after a resize)
+  bool repaint = false;     // the terminal's contents are unknown (after a resize)
+  bool handedBack = false;  // suspended: the shell has the terminal
 
   bool fits() const { return getmaxy(stdscr) >= kRows && getmaxx(stdscr) >= kCols; }
 
@@ -415,6 +458,11 @@ struct Terminal::Impl {
       wint_t wc;
       const int r = wget_wch(stdscr, &wc);
       if (r == ERR) return std::nullopt;
+      if (r == OK && wc == kSuspendKey) {
+        // Keys typed after it wait until the suspend is taken.
+        if (gCanSuspend) gSuspend = kSuspendGroup;
+        return std::nullopt;
+      }
       std::optional<Key> key;
       if (r == KEY_CODE_YES) {
         if (wc == KEY_RESIZE) {
@@ -442,6 +490,37 @@ struct Terminal::Impl {
     }
     // The terminal went away: end as if it had hung up.
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalSignal{SIGHUP};
+  }
+
+  // Takes a suspend that was asked for: gives the terminal back as finish()
+  // does, stops, and once continued takes it again, to be presented whole.
+  // False if none was asked for.
+  bool suspend() {
+    const sig_atomic_t scope = gSuspend;
+    if (scope == kNoSuspend) return false;
+    gSuspend = kNoSuspend;
+    // In the session leader's own group no shell does job control, and the
+    // kernel would drop the stop: the terminal stays ours.
+    if (getpgrp() == getsid(0)) return true;
+    curs_set(1);
+    endwin();
+    gActive = 0;
+    handedBack = true;
+    stopNow(scope);
+    // Continued. A signal that came meanwhile ends the program, which then
+    // leaves the terminal as it is now.
+    throwPendingSignal();
+    gActive = 1;
+    // The modes first: continued in the background, the job stops here
+    // (SIGTTOU) before it writes a byte.
+    reset_prog_mode();
+    handedBack = false;
+    // Another program had the terminal: its contents, the cursor's state
+    // and its size (SIGWINCH reaches only the foreground) are unknown.
+    cursorShown = -1;
+    repaint = true;
+    gResized = 1;
+    return true;
   }
 
   void releaseSignals() {
@@ -476,6 +555,7 @@ std::unique_ptr<Terminal> Terminal::start(const Screen& screen, std::string& err
   gTtyFd = impl->outFd;
   gPendingSignal = 0;
   gResized = 0;
+  gSuspend = kNoSuspend;
   // Before curses starts, so that it leaves these signals to us.
   installStopHandlers();
 
@@ -552,13 +632,15 @@ std::optional<Key> Terminal::poll() {
 
 Key Terminal::wait(CursorHint cursor) {
   impl_->throwPendingSignal();
+  // One asked for since the last wait is taken before presenting.
+  impl_->suspend();
   impl_->present(cursor);
   for (;;) {
     bool resized = false;
     if (auto key = impl_->readKey(resized)) return *key;
     impl_->throwPendingSignal();
     // Curses has drained its own queue, so blocking on the tty misses nothing.
-    if (resized || gResized) {
+    if (impl_->suspend() || resized || gResized) {
       impl_->present(cursor);
     } else {
       impl_->block();
@@ -574,8 +656,10 @@ void Terminal::finish(int keepRows) {
   m.finished = true;
   restoreFatalHandlers();
   gActive = 0;
-  curs_set(1);
-  endwin();
+  if (!m.handedBack) {
+    curs_set(1);
+    endwin();
+  }
   delscreen(m.term);
   m.term = nullptr;
   m.releaseSignals();
@@ -591,11 +675,14 @@ void Terminal::finish(int keepRows) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   std::fflush(stdout);
-  // A stop signal that came after the last wait still ends the program.
+  // A stop signal that came after the last wait still ends the program,
+  // and a SIGTSTP still stops it, now that the shell has the terminal.
   if (const int sig = gPendingSignal) {
     gPendingSignal = 0;
     raise(sig);
   }
+  if (gSuspend == kSuspendSelf) raise(SIGTSTP);
+  gSuspend = kNoSuspend;
 }
 
 }  // namespace morlit

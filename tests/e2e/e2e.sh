@@ -194,20 +194,52 @@ open_scenario() {
   wait_row 13 "(q)  Quit"
 }
 
-# wait_screen DESCRIPTION TEXT: polls for up to 5 seconds until the whole
-# pane reads TEXT (rows without their trailing blanks).
-wait_screen() {
+# wait_output DESCRIPTION TEXT COMMAND...: polls for up to 5 seconds until
+# COMMAND prints TEXT.
+wait_output() {
+  local what=$1 want=$2
+  shift 2
   for _ in $(seq 200); do
-    [ "$(tm capture-pane -p -t "$PANE")" = "$2" ] && return 0
+    [ "$("$@")" = "$want" ] && return 0
     sleep 0.025
   done
-  fail "timed out waiting for $1; rows expected (<) and shown (>):
-$(diff <(printf '%s\n' "$2") <(printf '%s\n' "$(tm capture-pane -p -t "$PANE")"))"
+  fail "timed out waiting for $what; lines expected (<) and shown (>):
+$(diff <(printf '%s\n' "$want") <(printf '%s\n' "$("$@")"))"
 }
+
+# wait_screen DESCRIPTION TEXT: polls for up to 5 seconds until the whole
+# pane reads TEXT (rows without their trailing blanks).
+wait_screen() { wait_output "$1" "$2" tm capture-pane -p -t "$PANE"; }
 
 # The pane's modes that a stray control sequence could change.
 modes() {
   tm display -p -t "$PANE" '#{alternate_on} #{cursor_flag} #{insert_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag} #{wrap_flag} #{origin_flag} #{scroll_region_upper} #{scroll_region_lower} title=#{pane_title}'
+}
+
+# go_to PLACE: from the main menu to where the program is to wait: menu
+# (there already), record (weapon 1 in the weapon editor), entry (its range
+# entry, "30" typed) or list (the first page of the weapon number list).
+go_to() {
+  [ "$1" = menu ] && return
+  text c
+  wait_row 0 "Varnock Weapon Editor"
+  wait_row 18 "(q)  Quit"
+  case $1 in
+  record) ;;
+  entry)
+    text c
+    wait_row 20 "Enter new range:"
+    wait_row 21 "?"
+    text 30
+    wait_row 21 "?30"
+    ;;
+  list)
+    text v
+    wait_row 23 "Press (s) to select a weapon or any other key to continue"
+    wait_row 22 "    22"
+    ;;
+  *) fail "no such place: $1" ;;
+  esac
 }
 
 # A scenario file of our own: zeros, a date of 12:40 on 7 Dec '41, and two
@@ -245,6 +277,85 @@ glyphs() {
   printf '%s' "$out"
 }
 [ "$(glyphs 7 65 255 | LC_ALL=C wc -c)" = 6 ] || fail "bash cannot index UTF-8 text here"
+
+# An interactive sh with job control in the pane, in $WORK, instead of the
+# wrapper of start: Ctrl+Z and fg work as in a user's shell. Its prompt is
+# "PROMPT$ ". Debian's sh leaves the terminal's modes alone, so what they
+# are while the program is stopped is what the program left.
+start_job_shell() {
+  local cmd
+  cmd=$(printf '%q ' env -u ENV -u LINES -u COLUMNS TERM=tmux-256color LC_ALL=C.UTF-8 \
+    'PS1=PROMPT$ ' sh -i)
+  tm new-session -d -s "$PANE" -x 80 -y 25 -c "$WORK" "$cmd" || fail "cannot start tmux"
+  until_true "the shell's prompt" last_row_is 'PROMPT$'
+}
+last_row_is() { [ "$(tm capture-pane -p -t "$PANE" | sed '/^$/d' | tail -n 1)" = "$1" ]; }
+shell_line() {
+  text "$1"
+  keys Enter
+}
+
+# run_job ARG...: the program with ARGs as the shell's foreground job, run
+# by a script that becomes the program, or with JOB_EXEC empty one that
+# waits for it; the job's pid in pid, its error output in stderr, the modes
+# it found in stty.before.
+JOB_EXEC="exec"
+run_job() {
+  shell_line "stty -g >stty.before"
+  until_true "the modes before" test -s "$WORK/stty.before"
+  # shellcheck disable=SC2016 # the job's sh expands it
+  printf 'echo $$ >pid\n%s %q "$@"\n' "$JOB_EXEC" "$MORLIT" >"$WORK/job"
+  shell_line "sh job $* 2>stderr"
+}
+
+# The job stopped and the shell's prompt under the line that says so, on the
+# terminal as the program found it (see expect_restored).
+expect_suspended() {
+  until_true "the program to stop" stopped
+  until_true "the shell's prompt" last_row_is 'PROMPT$'
+  tm capture-pane -p -t "$PANE" | sed '/^$/d' | tail -n 2 | head -n 1 | grep -Eq '^\[1\] *\+ *Stopped' ||
+    fail "the shell did not report the job stopped"
+  rm -f "$WORK/stty.after"
+  shell_line "stty -g >stty.after"
+  expect_restored
+}
+# From /proc rather than ps, which a bare system lacks: the state follows
+# the command's name in parentheses.
+stopped() {
+  local stat
+  stat=$(sed 's/.*) //' "/proc/$(cat "$WORK/pid")/stat" 2>/dev/null) && [ "${stat%% *}" = T ]
+}
+
+# The job ended with status STATUS and left the terminal restored.
+expect_job_status() {
+  until_true "the shell's prompt" last_row_is 'PROMPT$'
+  rm -f "$WORK/stty.after"
+  # shellcheck disable=SC2016 # the shell expands it
+  shell_line 'echo $? >status.tmp && mv status.tmp status; stty -g >stty.after'
+  expect_status "$1"
+  expect_restored
+}
+
+# Everything the pane shows: each cell's text and colours, the cursor (where
+# it stands if it is shown) and the modes.
+snapshot() {
+  tm capture-pane -p -e -t "$PANE"
+  [ "$(pane_var cursor_flag)" = 1 ] && tm display -p -t "$PANE" 'cursor at #{cursor_x},#{cursor_y}'
+  modes
+}
+# SNAPSHOT set to the snapshot once the pane has stopped changing: the
+# drawing may reach the pane in more than one piece.
+take_snapshot() {
+  local now
+  SNAPSHOT=$(snapshot)
+  for _ in $(seq 100); do
+    sleep 0.05
+    now=$(snapshot)
+    [ "$now" = "$SNAPSHOT" ] && return 0
+    SNAPSHOT=$now
+  done
+  fail "the pane kept changing"
+}
 
 case $CASE in
 
@@ -417,26 +528,10 @@ signal)
   start ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0" -- "$MORLIT"
   case $place in
   prompt) wait_file_prompt ;;
-  menu) open_scenario ;;
-  entry)
+  *)
     open_scenario
-    text c
-    wait_row 0 "Varnock Weapon Editor"
-    text c
-    wait_row 20 "Enter new range:"
-    wait_row 21 "?"
-    text 30
-    wait_row 21 "?30"
+    go_to "$place"
     ;;
-  list)
-    open_scenario
-    text c
-    wait_row 0 "Varnock Weapon Editor"
-    text v
-    wait_row 23 "Press (s) to select a weapon or any other key to continue"
-    wait_row 22 "    22"
-    ;;
-  *) fail "no such place: $place" ;;
   esac
   [ "$(pane_var alternate_on)" = 1 ] || fail "not on the alternate screen"
   kill -s "$sig" "$(cat "$WORK/pid")" || fail "cannot signal the program"
@@ -755,6 +850,129 @@ durable)
   [ -n "$fd" ] || fail "no write of the day: $(cat "$WORK/trace")"
   [ "$(printf '%s\n' "$calls" | grep -A1 "^pwrite64 $fd 39157$" | tail -1)" = "fdatasync $fd" ] ||
     fail "the write is not flushed: $calls"
+  ;;
+
+suspend)
+  # ARG: PLACE[.HOW]. At PLACE (see go_to), Ctrl+Z hands the terminal back
+  # to the shell restored and stops the program; fg brings back its screen
+  # exactly as it was, cell for cell and colour for colour, the cursor where
+  # it stood. HOW: TSTP, SIGTSTP sent from outside instead of Ctrl+Z;
+  # script, the program run by a script that waits for it (the whole job
+  # stops); bg, the job continued in the background first, where it stops
+  # again before it writes to the shell's screen.
+  place=${ARG%%.*}
+  how=
+  [[ $ARG == *.* ]] && how=${ARG#*.}
+  make_scenario
+  start_job_shell
+  [ "$how" = script ] && JOB_EXEC=
+  run_job SCEN.DAT
+  wait_row 0 "Varnock Editor"
+  wait_row 13 "(q)  Quit"
+  go_to "$place"
+  take_snapshot
+  before=$SNAPSHOT
+  if [ "$how" = TSTP ]; then
+    kill -s TSTP "$(cat "$WORK/pid")" || fail "cannot signal the program"
+  else
+    keys C-z
+  fi
+  expect_suspended
+  if [ "$how" = bg ]; then
+    shell_line bg
+    # The shell reports the stop at its next prompt.
+    stopped_again() {
+      tm capture-pane -p -t "$PANE" | grep -q 'Stopped (tty output)' && return 0
+      keys Enter
+      return 1
+    }
+    until_true "the job to stop in the background" stopped_again
+    [ "$(pane_var alternate_on) $(pane_var cursor_flag)" = "0 1" ] ||
+      fail "the job in the background wrote to the terminal"
+  fi
+  shell_line fg
+  wait_output "the screen as it was" "$before" snapshot
+  case $place in
+  entry)
+    # Ctrl+Z entered nothing, and the line edits on where it was.
+    keys BSpace
+    text 5
+    wait_row 21 "?35"
+    keys Enter
+    wait_row 5 "(c)  Range:             35"
+    ;;
+  list)
+    text s
+    wait_row 23 "Enter Weapon Number"
+    text 1
+    keys Enter
+    wait_row 2 "Weapon Number            1"
+    ;;
+  esac
+  if [ "$place" != menu ]; then
+    text q
+    wait_row 0 "Varnock Editor"
+  fi
+  text q
+  expect_job_status 0
+  [ -s "$WORK/stderr" ] && fail "error output"
+  changed=
+  # Weapon 1's range, at offset 7201: 35 (octal 43; cmp counts from 1).
+  [ "$place" = entry ] && changed="7202 0 43"
+  diffs=$(cmp -l "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" | awk '{ print $1, $2, $3 }')
+  [ "$diffs" = "$changed" ] || fail "bytes changed: $diffs"
+  ;;
+
+suspend_resize)
+  # The terminal made smaller while the program was stopped: back, it shows
+  # the notice; made 80x25 again, the screen as it was.
+  make_scenario
+  start_job_shell
+  run_job SCEN.DAT
+  wait_row 0 "Varnock Editor"
+  wait_row 13 "(q)  Quit"
+  go_to record
+  take_snapshot
+  before=$SNAPSHOT
+  keys C-z
+  expect_suspended
+  tm resize-window -t "$PANE" -x 70 -y 20
+  shell_line fg
+  wait_row 0 "MORLIT needs a terminal of at least 80x25; this one is 70x20."
+  expect_row 2 ""
+  tm resize-window -t "$PANE" -x 80 -y 25
+  wait_output "the screen as it was" "$before" snapshot
+  text q
+  wait_row 0 "Varnock Editor"
+  text q
+  expect_job_status 0
+  cmp -s "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT" || fail "the scenario file changed"
+  ;;
+
+suspend_orphaned)
+  # Started as start starts it, the program has no shell with job control
+  # around it, and a stop would never be continued: Ctrl+Z and SIGTSTP do
+  # nothing, and the terminal is not handed back even for a moment.
+  make_scenario
+  STREAM=$WORK/stream
+  start -- "$MORLIT" SCEN.DAT
+  wait_row 0 "Varnock Editor"
+  keys C-z
+  text h
+  wait_row 0 "Varnock Date Editor:"
+  kill -s TSTP "$(cat "$WORK/pid")" || fail "cannot signal the program"
+  text q
+  wait_row 0 "Varnock Editor"
+  stopped && fail "the program stopped"
+  text q
+  expect_status 0
+  expect_restored
+  expect_row 0 "Thanks for using MORLIT editor!"
+  until_true "the recorded output to end" grep -q 'PROMPT\$' "$STREAM"
+  for seq in '\[?1049h' '\[?1049l'; do
+    n=$(grep -o "$seq" "$STREAM" | wc -l)
+    [ "$n" = 1 ] || fail "the alternate screen switched $n times by $seq"
+  done
   ;;
 
 *)
