@@ -50,12 +50,13 @@ TEST(CommandLine, AMistypedCommandIsNamed) {
   const test::CliRun run = test::runCli({"exprot", "DEMO.DAT"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "morlit: exprot: no such command (export, diff, import, new, check, map, completion) or "
-            "scenario file\n"
-            "Usage: morlit [OPTIONS] [SCENARIO]\n"
-            "       morlit COMMAND [OPTIONS] ...\n"
-            "Try 'morlit --help' for more.\n");
+  EXPECT_EQ(
+      run.err,
+      "morlit: exprot: no such command (export, diff, import, new, check, map, completion) or "
+      "scenario file\n"
+      "Usage: morlit [OPTIONS] [SCENARIO]\n"
+      "       morlit COMMAND [OPTIONS] ...\n"
+      "Try 'morlit --help' for more.\n");
 }
 
 }  // namespace
