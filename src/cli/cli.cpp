@@ -38,6 +38,7 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
   addCheck(app, io, status);
   addMap(app, io, status);
   addSchema(app, io, status);
+  addCompletion(app, io, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -34,5 +34,7 @@ void addNew(CLI::App& app, Streams io, int& status);
 void addCheck(CLI::App& app, Streams io, int& status);
 void addMap(CLI::App& app, Streams io, int& status);
 void addSchema(CLI::App& app, Streams io, int& status);
+// After every other: it completes the commands added before it.
+void addCompletion(CLI::App& app, Streams io, int& status);
 
 }  // namespace morlit::cli
