@@ -837,7 +837,9 @@ durable)
   # the day, then an fdatasync of that descriptor.
   command -v strace >/dev/null || { echo "skipped [$CASE]: no strace"; exit 77; }
   make_scenario
-  start -- strace -f -qq -o "$WORK/trace" -e trace=pwrite64,fdatasync "$MORLIT" --no-backup SCEN.DAT
+  # LeakSanitizer cannot run under ptrace, and would end the program with 1.
+  start ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" -- \
+    strace -f -qq -o "$WORK/trace" -e trace=pwrite64,fdatasync "$MORLIT" --no-backup SCEN.DAT
   wait_row 0 "Varnock Editor"
   text h
   wait_row 0 "Varnock Date Editor:"
