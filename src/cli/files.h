@@ -16,4 +16,12 @@ bool loadImage(Streams io, const std::string& path, Image& out);
 // to a temporary file in the same folder first, which then takes its name.
 bool writeWhole(const std::string& path, std::string_view content, std::string& error);
 
+// A command's output: to standard output when `output` is empty, else
+// whole to that file. kOk, or kTrouble with the reason said.
+int emit(Streams io, const std::string& output, const std::string& content);
+
+// A CSV field as RFC 4180 has it: quoted only when it holds a comma, a
+// quote, CR or LF.
+std::string csvField(const std::string& text);
+
 }  // namespace morlit::cli
