@@ -336,9 +336,12 @@ std::string svg(const Picture& picture, const Palette& palette, const std::strin
 namespace {
 
 struct Pixels {
-  int width = L::kMapWidth * kCellPixels, height = L::kMapHeight * kCellPixels;
-  std::vector<std::uint8_t> rgb =
-      std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3));
+  explicit Pixels(int scale)
+      : width(L::kMapWidth * scale),
+        height(L::kMapHeight * scale),
+        rgb(static_cast<std::size_t>(width * height * 3)) {}
+  int width, height;
+  std::vector<std::uint8_t> rgb;
   void put(int x, int y, Rgb c) {
     std::uint8_t* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
     p[0] = c.r, p[1] = c.g, p[2] = c.b;
@@ -352,28 +355,30 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette) {
-  constexpr int k = kCellPixels;
-  Pixels px;
+std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette, int scale) {
+  const int k = scale;
+  Pixels px(k);
   for (int y = 0; y < px.height; ++y)
     for (int x = 0; x < px.width; ++x)
       px.put(
           x, y,
           palette.colour[picture.terrain[static_cast<std::size_t>(y / k * L::kMapWidth + x / k)]]);
-  // A base is a square in its owner's colour, framed in black; a task force
-  // a diamond in its side's colour, framed in white.
+  // A base is a square in its owner's colour, framed in black where the
+  // cell has room for a frame; a task force a diamond in its side's colour,
+  // framed in white.
   constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255};
   for (const Marker& m : picture.markers) {
     for (int dy = 0; dy < k; ++dy) {
       for (int dx = 0; dx < k; ++dx) {
         const int px0 = m.x * k + dx, py0 = m.y * k + dy;
         if (m.kind == Marker::Kind::kBase) {
-          const bool edge = dx == 0 || dy == 0 || dx == k - 1 || dy == k - 1;
+          const bool edge = k > 2 && (dx == 0 || dy == 0 || dx == k - 1 || dy == k - 1);
           px.put(px0, py0, edge ? kBlack : m.colour);
         } else {
-          // Twice the distance from the cell's middle: 2, 4, ... 14.
+          // Twice the distance from the cell's middle: at 8 pixels a cell
+          // 2, 4, ... 14, the frame at 10.
           const int d = std::abs(2 * dx - (k - 1)) + std::abs(2 * dy - (k - 1));
-          if (d <= 10) px.put(px0, py0, d == 10 ? kWhite : m.colour);
+          if (d <= k + 2) px.put(px0, py0, d > k ? kWhite : m.colour);
         }
       }
     }

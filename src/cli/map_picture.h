@@ -57,9 +57,13 @@ Picture fromMap(const std::vector<std::uint8_t>& mapBytes);
 // the map.
 void addMarkers(Picture& picture, const Image& scenario);
 
+// Pixels a cell's side: the SVG's, and a PNG's unless told otherwise.
 inline constexpr int kCellPixels = 8;
+inline constexpr int kMaxScale = 16;
 std::string svg(const Picture& picture, const Palette& palette, const std::string& title);
-std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette);
+// `scale` pixels a cell's side, 1..kMaxScale.
+std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette,
+                              int scale = kCellPixels);
 // Two cells a character: the upper half block in the upper cell's colour on
 // the lower cell's, a line per two rows.
 std::string terminal(const Picture& picture, const Palette& palette, const TerminalColours& tc);
