@@ -36,6 +36,7 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
   addNew(app, io, status);
   addCheck(app, io, status);
   addMap(app, io, status);
+  addPalette(app, io, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

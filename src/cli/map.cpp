@@ -5,6 +5,7 @@
 #include "cli/check.h"
 #include "cli/files.h"
 #include "cli/map_picture.h"
+#include "cli/palette.h"
 
 namespace morlit::cli {
 
@@ -48,17 +49,7 @@ int runMap(const MapOptions& opt, Streams io) {
     return kTrouble;
   }
   mp::Palette palette = mp::defaultPalette();
-  if (!opt.palette.empty()) {
-    const auto text = read(io, opt.palette);
-    if (!text) return kTrouble;
-    std::string why;
-    const auto parsed = mp::parsePalette(std::string(text->bytes.begin(), text->bytes.end()), why);
-    if (!parsed) {
-      complain(io, opt.palette, why);
-      return kTrouble;
-    }
-    palette = *parsed;
-  }
+  if (!opt.palette.empty() && !loadPalette(io, opt.palette, palette)) return kTrouble;
   const auto map = read(io, opt.map);
   if (!map) return kTrouble;
   mp::Picture picture = mp::fromMap(map->bytes);
