@@ -226,7 +226,7 @@ TEST_F(MapCommand, TerminalTwoCellsACharacter) {
   setTerminalColoursLoader(fakeTerminal);
   mp::Palette palette = mp::defaultPalette();
   test::ScratchFile tiny(mapWith({{0, 3}, {100, 4}, {101, 4}, {1, 4}}), "T.MAP");
-  const MapRun r = map({tiny.path(), "", "", "", true});
+  const MapRun r = map({tiny.path(), "", "", "", true, {}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const auto colour = [&](int code) {
@@ -244,16 +244,16 @@ TEST_F(MapCommand, TerminalTwoCellsACharacter) {
 
 TEST_F(MapCommand, TerminalRefusals) {
   setTerminalColoursLoader(narrowTerminal);
-  MapRun r = map({mapFile.path(), "", "", "", true});
+  MapRun r = map({mapFile.path(), "", "", "", true, {}});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "morlit: --terminal: the map needs 100 columns, the terminal has 99\n");
   setTerminalColoursLoader(noTerminal);
-  r = map({mapFile.path(), "", "", "", true});
+  r = map({mapFile.path(), "", "", "", true, {}});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "morlit: --terminal: no terminfo entry for TERM 'bogus'\n");
   setTerminalColoursLoader(nullptr);
-  r = map({mapFile.path(), "", "", "", true});
+  r = map({mapFile.path(), "", "", "", true, {}});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "morlit: --terminal: no terminal library in this build\n");
 }
@@ -261,7 +261,7 @@ TEST_F(MapCommand, TerminalRefusals) {
 TEST_F(MapCommand, WritesSvgAndPngInPlaceOfAnOldFile) {
   test::ScratchFile scenario(test::smallScenario().bytes, "S.DAT");
   spit("map.svg", "old");
-  MapRun r = map({mapFile.path(), scenario.path(), "", path("map.svg"), false});
+  MapRun r = map({mapFile.path(), scenario.path(), "", path("map.svg"), false, {}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
@@ -269,7 +269,7 @@ TEST_F(MapCommand, WritesSvgAndPngInPlaceOfAnOldFile) {
   EXPECT_EQ(count(std::string(svg.begin(), svg.end()), "<g class=\"base\">"), 2);
 
   spit("p.txt", "20,#010203\n");
-  r = map({mapFile.path(), "", path("p.txt"), path("map.png"), false});
+  r = map({mapFile.path(), "", path("p.txt"), path("map.png"), false, {}});
   EXPECT_EQ(r.status, 0);
   const Decoded d = decode(slurp("map.png"));
   EXPECT_EQ(d.width, 800);
@@ -283,9 +283,40 @@ TEST_F(MapCommand, WritesSvgAndPngInPlaceOfAnOldFile) {
   EXPECT_EQ(files(), (std::vector<std::string>{"DEMO.MAP", "map.png", "map.svg", "p.txt"}));
 }
 
+TEST_F(MapCommand, ScaleIsThePixelsOfACellsSide) {
+  test::ScratchFile scenario(test::smallScenario().bytes, "S.DAT");
+  const mp::Palette palette = mp::defaultPalette();
+  // Takeshiro's airfield (51) at 12,12 beside the demo's lowland at 13,12.
+  const auto demoMap = demo::mapBytes();
+  const mp::Rgb airfield = palette.colour[51], east = palette.colour[demoMap[12 * 100 + 13]];
+  ASSERT_NE(airfield, east);
+  struct Case {
+    int scale, width, height;
+  } cases[] = {{1, 100, 80}, {2, 200, 160}, {16, 1600, 1280}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    const int k = c.scale;
+    MapRun r = map({mapFile.path(), "", "", path("map.png"), false, k});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Decoded d = decode(slurp("map.png"));
+    EXPECT_EQ(d.width, c.width);
+    EXPECT_EQ(d.height, c.height);
+    EXPECT_EQ(d.at(12 * k, 12 * k), airfield);
+    EXPECT_EQ(d.at(13 * k - 1, 13 * k - 1), airfield);
+    EXPECT_EQ(d.at(13 * k, 12 * k), east);
+    // Base 1 at 10,10: framed in black only where a cell has room for it.
+    r = map({mapFile.path(), scenario.path(), "", path("map.png"), false, k});
+    d = decode(slurp("map.png"));
+    EXPECT_EQ(d.at(10 * k, 10 * k), (k > 2 ? mp::Rgb{0, 0, 0} : mp::kAxis));
+    EXPECT_EQ(d.at(10 * k + k / 2, 10 * k + k / 2), mp::kAxis);
+    // Task force 51 at 50,50: its diamond's middle in its side's colour.
+    EXPECT_EQ(d.at(50 * k + k / 2, 50 * k + k / 2), mp::kAllied);
+  }
+}
+
 TEST_F(MapCommand, AShortMapIsDrawnWithAWarning) {
   test::ScratchFile shortMap(std::vector<std::uint8_t>(500, 24), "S.MAP");
-  const MapRun r = map({shortMap.path(), "", "", path("s.png"), false});
+  const MapRun r = map({shortMap.path(), "", "", path("s.png"), false, {}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "warning: " + shortMap.path() + ": length 500 is below 8000, the rest drawn as 0\n");
@@ -303,23 +334,32 @@ TEST_F(MapCommand, Refusals) {
     std::string err;
   };
   const Refusal cases[] = {
-      {{mapFile.path(), "", "", "", false},
+      {{mapFile.path(), "", "", "", false, {}},
        "morlit: map: give one of -o OUT.svg, -o OUT.png or --terminal\n"},
-      {{mapFile.path(), "", "", path("map.svg"), true},
+      {{mapFile.path(), "", "", path("map.svg"), true, {}},
        "morlit: map: give one of -o OUT.svg, -o OUT.png or --terminal\n"},
-      {{mapFile.path(), "", "", path("map.gif"), false},
+      {{mapFile.path(), "", "", path("map.gif"), false, {}},
        "morlit: " + path("map.gif") + ": the picture's name must end in .svg or .png\n"},
-      {{mapFile.path(), "", "", path(".svg"), false},
+      {{mapFile.path(), "", "", path(".svg"), false, {}},
        "morlit: " + path(".svg") + ": the picture's name must end in .svg or .png\n"},
-      {{none, "", "", path("map.svg"), false}, "morlit: " + none + ": No such file or directory\n"},
-      {{dir.string(), "", "", path("map.svg"), false},
-       "morlit: " + dir.string() + ": Is a directory\n"},
-      {{mapFile.path(), none, "", path("map.svg"), false},
+      {{none, "", "", path("map.svg"), false, {}},
        "morlit: " + none + ": No such file or directory\n"},
-      {{mapFile.path(), "", path("bad.txt"), path("map.svg"), false},
+      {{dir.string(), "", "", path("map.svg"), false, {}},
+       "morlit: " + dir.string() + ": Is a directory\n"},
+      {{mapFile.path(), none, "", path("map.svg"), false, {}},
+       "morlit: " + none + ": No such file or directory\n"},
+      {{mapFile.path(), "", path("bad.txt"), path("map.svg"), false, {}},
        "morlit: " + path("bad.txt") + ": line 2: colour \"blue\" is not #rrggbb\n"},
-      {{mapFile.path(), "", "", path("NODIR/map.svg"), false},
+      {{mapFile.path(), "", "", path("NODIR/map.svg"), false, {}},
        "morlit: " + path("NODIR/map.svg") + ": No such file or directory\n"},
+      {{mapFile.path(), "", "", path("map.svg"), false, 2},
+       "morlit: --scale: is for a PNG picture (-o OUT.png)\n"},
+      {{mapFile.path(), "", "", "", true, 8},
+       "morlit: --scale: is for a PNG picture (-o OUT.png)\n"},
+      {{mapFile.path(), "", "", path("map.png"), false, 0},
+       "morlit: --scale: 0 is not a whole number from 1 to 16\n"},
+      {{mapFile.path(), "", "", path("map.png"), false, 17},
+       "morlit: --scale: 17 is not a whole number from 1 to 16\n"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.err);

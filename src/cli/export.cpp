@@ -1,7 +1,5 @@
 #include "cli/export.h"
 
-#include <csv.h>
-
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -75,15 +73,6 @@ void writeJson(std::ostream& out, const nlohmann::ordered_json& j, int depth) {
 }
 
 // --- CSV ------------------------------------------------------------------
-
-// A field as RFC 4180 has it: quoted only when it holds a comma, a quote, CR
-// or LF.
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted(csv_write(nullptr, 0, text.data(), text.size()), '\0');
-  csv_write(quoted.data(), quoted.size(), text.data(), text.size());
-  return quoted;
-}
 
 std::string csvTable(const Image& img, const RegionDef& r, bool all) {
   std::string out;
@@ -215,11 +204,6 @@ void warnLength(Streams io, const std::string& path, const Image& img, std::uint
     warn(io, path,
          "length " + std::to_string(n) + " is above " + full + "; the bytes past " + full +
              " are not exported");
-}
-
-// No -o is standard output, as "-o -" is.
-int emit(Streams io, const std::string& output, const std::string& content) {
-  return writeOutput(io, output.empty() ? std::string(kStandardStream) : output, content);
 }
 
 int exportCsvFolder(const ExportOptions& o, Streams io, const Image& img, const Image* map) {

@@ -1,5 +1,6 @@
 #include "cli/files.h"
 
+#include <csv.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,6 +74,17 @@ int writeOutput(Streams io, const std::string& path, std::string_view content) {
   if (writeWhole(path, content, error)) return kOk;
   complain(io, path, error);
   return kTrouble;
+}
+
+int emit(Streams io, const std::string& output, std::string_view content) {
+  return writeOutput(io, output.empty() ? std::string(kStandardStream) : output, content);
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted(csv_write(nullptr, 0, text.data(), text.size()), '\0');
+  csv_write(quoted.data(), quoted.size(), text.data(), text.size());
+  return quoted;
 }
 
 }  // namespace morlit::cli

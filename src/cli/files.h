@@ -33,4 +33,12 @@ bool writeWhole(const std::string& path, std::string_view content, std::string& 
 // writeWhole with its message, or `content` on io.out for "-". kOk or kTrouble.
 int writeOutput(Streams io, const std::string& path, std::string_view content);
 
+// A command's output: standard output when `output` is empty or "-", else
+// the whole file, as writeOutput.
+int emit(Streams io, const std::string& output, std::string_view content);
+
+// A CSV field as RFC 4180 has it: quoted only when it holds a comma, a
+// quote, CR or LF.
+std::string csvField(const std::string& text);
+
 }  // namespace morlit::cli

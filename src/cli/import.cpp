@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "cli/changes.h"
 #include "cli/files.h"
+#include "cli/palette.h"
 #include "scenario/atomic_write.h"
 #include "scenario/backup.h"
 #include "scenario/layout.h"
@@ -82,8 +84,10 @@ class Importer {
   }
   // Said only once the whole input passed: a refused input writes nothing.
   void warning(const std::string& place, const std::string& what) {
-    warnings_.push_back(place + ": " + what);
+    warnings_.push_back(place.empty() ? what : place + ": " + what);
   }
+  // A line of its own under the errors, to help mend them.
+  void hint(const std::string& line) { io_.err << line << '\n'; }
 
   // A region key, or nothing (said) when there is no such region.
   const RegionDef* region(const std::string& place, const std::string& key) {
@@ -501,11 +505,58 @@ std::string csvRegionKey(const std::string& from, const std::string& region) {
   return std::filesystem::path(from).stem().string();
 }
 
+// --- a map picture -----------------------------------------------------------
+
+// A whole picture's faults can be thousands; these many are enough to go by.
+constexpr std::size_t kFaultsShown = 20;
+
+void importPicture(Importer& im, std::string_view png, const mappicture::Palette& palette) {
+  const mappicture::CellsRead read = mappicture::readCells(png, palette);
+  for (std::size_t i = 0; i < std::min(read.faults.size(), kFaultsShown); ++i)
+    im.error("", read.faults[i]);
+  if (read.faults.size() > kFaultsShown)
+    im.error("", "and " + std::to_string(read.faults.size() - kFaultsShown) + " more faults");
+  if (read.markers)
+    im.hint("(a picture drawn with --scenario carries markers; draw one without it)");
+  if (!read.faults.empty()) return;
+  for (int cell = 0; cell < static_cast<int>(layout::kMapSize); ++cell) {
+    const int code = read.codes[static_cast<std::size_t>(cell)];
+    im.set("", Target{nullptr, &schema::kMapTerrain, cell},
+           Value{code, std::to_string(code), false});
+  }
+}
+
 }  // namespace
 
 int applyImport(std::string_view text, const std::string& from, const std::string& region,
-                Image* scenario, Image* map, Streams io) {
+                Image* scenario, Image* map, Streams io, const PictureColours& colours) {
   Importer im(from, scenario, map, io);
+  if (mappicture::isPng(text)) {
+    std::string wrong;
+    if (!region.empty())
+      wrong = "--region is for a CSV table; a map picture is the map";
+    else if (scenario != nullptr)
+      wrong = "a map picture takes no SCENARIO, only --map MAP";
+    else if (map == nullptr)
+      wrong = "a map picture: name the map file with --map MAP";
+    if (!wrong.empty()) {
+      complain(io, from, wrong);
+      return kTrouble;
+    }
+    if (const auto shared = mappicture::sharedColour(colours.palette)) {
+      complain(io, colours.file.empty() ? from : colours.file,
+               "codes " + std::to_string(shared->first) + " and " + std::to_string(shared->second) +
+                   " have one colour, " + mappicture::hex(colours.palette.colour[shared->first]) +
+                   ": a picture cannot tell them apart");
+      return kTrouble;
+    }
+    importPicture(im, text, colours.palette);
+    return im.finish();
+  }
+  if (!colours.file.empty()) {
+    complain(io, from, "--palette is for a map picture; this is JSON or CSV");
+    return kTrouble;
+  }
   // A spreadsheet's byte-order mark is no part of the table.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -567,6 +618,11 @@ int runImport(const ImportOptions& o, Streams io) {
   std::string text;
   Image scenario, map;
   if (!readText(io, o.from, text)) return kTrouble;
+  PictureColours colours;
+  if (!o.palette.empty()) {
+    if (!loadPalette(io, o.palette, colours.palette)) return kTrouble;
+    colours.file = o.palette;
+  }
   // Held from the read to the rename, so that no other writer's change
   // comes between; a dry run writes nothing and needs no lock.
   filelock::Lock scenarioLock, mapLock;
@@ -578,7 +634,7 @@ int runImport(const ImportOptions& o, Streams io) {
   Image newScenario = scenario, newMap = map;
   const int status =
       applyImport(text, o.from, o.region, o.scenario.empty() ? nullptr : &newScenario,
-                  o.map.empty() ? nullptr : &newMap, io);
+                  o.map.empty() ? nullptr : &newMap, io, colours);
   if (status != kOk) return status;
   std::vector<Change> changes = scenarioChanges(scenario, newScenario);
   const std::vector<Change> cells = mapChanges(map, newMap);
@@ -594,20 +650,25 @@ void addImport(CLI::App& app, Streams io, int& status) {
   auto options = std::make_shared<ImportOptions>();
   std::vector<std::string> keys{"map"};
   for (const RegionDef& r : schema::kRegions) keys.emplace_back(r.key);
-  CLI::App* cmd = app.add_subcommand("import", "Write fields from JSON or CSV into a scenario");
+  CLI::App* cmd = app.add_subcommand(
+      "import", "Write fields from JSON or CSV into a scenario, or a map picture into a map");
   cmd->add_option("FROM", options->from,
-                  "A JSON document as export writes it, or a CSV table; - for standard input")
+                  "A JSON document as export writes it, a CSV table, or a PNG picture of the map; "
+                  "- for standard input")
       ->required();
   cmd->add_option("SCENARIO", options->scenario, "The scenario file to change");
   cmd->add_option("--map", options->map, "The map file to change");
   cmd->add_option("--region", options->region, "The CSV table's region (default: its base name)")
       ->check(CLI::IsMember(keys));
+  cmd->add_option("--palette", options->palette,
+                  "The colours of a map picture, as morlit map reads them");
   cmd->add_flag("--dry-run", options->dryRun, "Show what would change, and write nothing");
   cmd->add_flag("--no-backup", options->noBackup, "Keep no copy NAME.bak of a changed file");
   cmd->footer(
       "Only fields whose values differ from the file's are written; what the input leaves out\n"
       "stays as it is. The changes are printed as morlit diff lines. Bad input changes\n"
-      "nothing. Exit status: 0 done (changed or not), 1 bad input, 2 trouble with files.");
+      "nothing. A PNG is a picture of the map, one colour a cell, at any scale morlit map\n"
+      "draws. Exit status: 0 done (changed or not), 1 bad input, 2 trouble with files.");
   cmd->callback([options, io, &status] { status = runImport(*options, io); });
 }
 

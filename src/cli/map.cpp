@@ -5,6 +5,7 @@
 #include "cli/check.h"
 #include "cli/files.h"
 #include "cli/map_picture.h"
+#include "cli/palette.h"
 
 namespace morlit::cli {
 
@@ -38,18 +39,19 @@ int runMap(const MapOptions& opt, Streams io) {
     complain(io, opt.output, "the picture's name must end in .svg or .png");
     return kTrouble;
   }
-  mp::Palette palette = mp::defaultPalette();
-  if (!opt.palette.empty()) {
-    const auto text = read(io, opt.palette);
-    if (!text) return kTrouble;
-    std::string why;
-    const auto parsed = mp::parsePalette(std::string(text->bytes.begin(), text->bytes.end()), why);
-    if (!parsed) {
-      complain(io, opt.palette, why);
-      return kTrouble;
-    }
-    palette = *parsed;
+  if (opt.scale && !png) {
+    complain(io, "--scale", "is for a PNG picture (-o OUT.png)");
+    return kTrouble;
   }
+  const int scale = opt.scale.value_or(mp::kCellPixels);
+  if (scale < 1 || scale > mp::kMaxScale) {
+    complain(io, "--scale",
+             std::to_string(scale) + " is not a whole number from 1 to " +
+                 std::to_string(mp::kMaxScale));
+    return kTrouble;
+  }
+  mp::Palette palette = mp::defaultPalette();
+  if (!opt.palette.empty() && !loadPalette(io, opt.palette, palette)) return kTrouble;
   const auto map = read(io, opt.map);
   if (!map) return kTrouble;
   mp::Picture picture = mp::fromMap(map->bytes);
@@ -82,7 +84,7 @@ int runMap(const MapOptions& opt, Streams io) {
   if (svg) {
     bytes = mp::svg(picture, palette, opt.map);
   } else {
-    const auto data = mp::png(picture, palette);
+    const auto data = mp::png(picture, palette, scale);
     bytes.assign(data.begin(), data.end());
   }
   return writeOutput(io, opt.output, bytes);
@@ -98,6 +100,8 @@ void addMap(CLI::App& app, Streams io, int& status) {
                   "Colours of terrain codes: lines code,#rrggbb or code,#rrggbb,label");
   cmd->add_option("-o,--output", opt->output,
                   "Write the picture to OUT.svg or OUT.png; - writes the SVG to standard output");
+  cmd->add_option("--scale", opt->scale,
+                  "A PNG's pixels a cell's side, 1 to 16 (default 8: 800 x 640; 1: 100 x 80)");
   cmd->add_flag("--terminal", opt->terminal,
                 "Draw the map on standard output, two cells a character, in the colours of "
                 "TERM (100 columns)");

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "scenario/in_use.h"
 #include "scenario/name_text.h"
@@ -56,6 +58,21 @@ constexpr std::uint32_t kCoast[] = {0xe8d9a0, 0x4f7a3a, 0x8c7f70, 0xd8c27a, 0xc9
 constexpr std::uint32_t kLand[] = {0x9cc96b, 0x2f7d32, 0x6b7f3a, 0xa0865a, 0x7a5c3e,
                                    0xd9d2c3, 0x8fbf5f, 0x5f9a4a, 0xc0a070, 0x909090};
 constexpr std::uint32_t kBuilt[] = {0x404040, 0xc8c8c8, 0x805080, 0xa05050, 0x5080a0, 0xe0e040};
+
+// Of the colours colourAt(from) .. colourAt(to - 1), the index of the one
+// nearest to `c`; the first of equals.
+template <typename ColourAt>
+int nearest(Rgb c, int from, int to, ColourAt colourAt) {
+  int best = from;
+  long bestDistance = -1;
+  for (int i = from; i < to; ++i) {
+    const Rgb x = colourAt(i);
+    const long dr = c.r - x.r, dg = c.g - x.g, db = c.b - x.b;
+    const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;  // the eye weighs green most
+    if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -161,6 +178,13 @@ std::optional<Palette> parsePalette(const std::string& text, std::string& error)
   return p;
 }
 
+std::optional<std::pair<int, int>> sharedColour(const Palette& palette) {
+  for (int b = 1; b < 256; ++b)
+    for (int a = 0; a < b; ++a)
+      if (palette.colour[a] == palette.colour[b]) return std::pair{a, b};
+  return std::nullopt;
+}
+
 Picture fromMap(const std::vector<std::uint8_t>& mapBytes) {
   Picture p;
   p.terrain.assign(L::kMapSize, 0);
@@ -185,7 +209,7 @@ void addMarkers(Picture& picture, const Image& scenario) {
                        : owner == 1  ? kAllied
                        : owner == 10 ? kInactiveAxis
                        : owner == 11 ? kInactiveAllied
-                                     : Rgb{0x80, 0x80, 0x80};
+                                     : kOtherOwner;
     const std::string name = nametext::toUtf8(scenario.name(*bases.nameField(), b));
     std::string owned(codes::baseOwner(owner));
     picture.markers.push_back({Marker::Kind::kBase, x, y, colour, name,
@@ -336,9 +360,12 @@ std::string svg(const Picture& picture, const Palette& palette, const std::strin
 namespace {
 
 struct Pixels {
-  int width = L::kMapWidth * kCellPixels, height = L::kMapHeight * kCellPixels;
-  std::vector<std::uint8_t> rgb =
-      std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3));
+  explicit Pixels(int scale)
+      : width(L::kMapWidth * scale),
+        height(L::kMapHeight * scale),
+        rgb(static_cast<std::size_t>(width * height * 3)) {}
+  int width, height;
+  std::vector<std::uint8_t> rgb;
   void put(int x, int y, Rgb c) {
     std::uint8_t* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
     p[0] = c.r, p[1] = c.g, p[2] = c.b;
@@ -352,28 +379,30 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette) {
-  constexpr int k = kCellPixels;
-  Pixels px;
+std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette, int scale) {
+  const int k = scale;
+  Pixels px(k);
   for (int y = 0; y < px.height; ++y)
     for (int x = 0; x < px.width; ++x)
       px.put(
           x, y,
           palette.colour[picture.terrain[static_cast<std::size_t>(y / k * L::kMapWidth + x / k)]]);
-  // A base is a square in its owner's colour, framed in black; a task force
-  // a diamond in its side's colour, framed in white.
+  // A base is a square in its owner's colour, framed in black where the
+  // cell has room for a frame; a task force a diamond in its side's colour,
+  // framed in white.
   constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255};
   for (const Marker& m : picture.markers) {
     for (int dy = 0; dy < k; ++dy) {
       for (int dx = 0; dx < k; ++dx) {
         const int px0 = m.x * k + dx, py0 = m.y * k + dy;
         if (m.kind == Marker::Kind::kBase) {
-          const bool edge = dx == 0 || dy == 0 || dx == k - 1 || dy == k - 1;
+          const bool edge = k > 2 && (dx == 0 || dy == 0 || dx == k - 1 || dy == k - 1);
           px.put(px0, py0, edge ? kBlack : m.colour);
         } else {
-          // Twice the distance from the cell's middle: 2, 4, ... 14.
+          // Twice the distance from the cell's middle: at 8 pixels a cell
+          // 2, 4, ... 14, the frame at 10.
           const int d = std::abs(2 * dx - (k - 1)) + std::abs(2 * dy - (k - 1));
-          if (d <= 10) px.put(px0, py0, d == 10 ? kWhite : m.colour);
+          if (d <= k + 2) px.put(px0, py0, d > k ? kWhite : m.colour);
         }
       }
     }
@@ -394,6 +423,160 @@ std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette) {
     png_write_row(png, &px.rgb[static_cast<std::size_t>(y * px.width * 3)]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+bool isPng(std::string_view bytes) {
+  return bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
+}
+
+namespace {
+
+// libpng's faults jump back to the one setjmp: what must outlive the jump
+// lives here, outside the frame that jumps, and is let go of by its owner.
+struct PngReader {
+  explicit PngReader(std::string_view b) : bytes(b) {}
+  ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+
+  std::string_view bytes;
+  std::size_t at = 0;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::string error;
+  int width = 0, height = 0, scale = 0;
+  std::vector<std::uint8_t> rgba;  // 4 bytes a pixel
+  std::vector<png_bytep> rows;
+
+  const std::uint8_t* pixel(int x, int y) const {
+    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)) *
+                 4];
+  }
+};
+
+void readBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+  if (r->bytes.size() - r->at < length) png_error(png, "the file is cut short");
+  std::memcpy(out, r->bytes.data() + r->at, length);
+  r->at += length;
+}
+
+[[noreturn]] void onError(png_structp png, png_const_charp message) {
+  static_cast<PngReader*>(png_get_error_ptr(png))->error =
+      std::string("unreadable PNG: ") + message;
+  png_longjmp(png, 1);
+}
+// What libpng reads past (a bad text chunk, an odd colour profile) does not
+// touch the pixels.
+void onWarning(png_structp, png_const_charp) {}
+
+std::string sizeFault(int width, int height) {
+  return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels; a map picture is 100 x 80, or k*100 x k*80 for a whole k from 2 to 16 "
+         "(800 x 640 as morlit map draws it)";
+}
+
+// The pixels as 8-bit RGBA, whatever the file's colour type, depth and
+// interlace, once its size is a map picture's. False with r.error saying
+// why.
+bool decode(PngReader& r) {
+  if (setjmp(png_jmpbuf(r.png))) return false;
+  png_set_read_fn(r.png, &r, readBytes);
+  // The stored values are the colours: gamma and colour profiles would
+  // only move them away from the palette's.
+  static constexpr png_byte kColourChunks[] = "gAMA\0cHRM\0iCCP\0sRGB";
+  png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kColourChunks, 4);
+  png_read_info(r.png, r.info);
+  r.width = static_cast<int>(png_get_image_width(r.png, r.info));
+  r.height = static_cast<int>(png_get_image_height(r.png, r.info));
+  r.scale = r.width / L::kMapWidth;
+  if (r.scale < 1 || r.scale > kMaxScale || r.width != r.scale * L::kMapWidth ||
+      r.height != r.scale * L::kMapHeight) {
+    r.error = sizeFault(r.width, r.height);
+    return false;
+  }
+  png_set_expand(r.png);  // a palette, grey below 8 bits, a transparent colour
+  png_set_scale_16(r.png);
+  png_set_gray_to_rgb(r.png);
+  png_set_add_alpha(r.png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(r.png);
+  png_read_update_info(r.png, r.info);
+  const std::size_t rowBytes = static_cast<std::size_t>(r.width) * 4;
+  if (png_get_rowbytes(r.png, r.info) != rowBytes) png_error(r.png, "no RGBA rows");
+  r.rgba.resize(rowBytes * static_cast<std::size_t>(r.height));
+  for (int y = 0; y < r.height; ++y)
+    r.rows.push_back(&r.rgba[rowBytes * static_cast<std::size_t>(y)]);
+  png_read_image(r.png, r.rows.data());
+  png_read_end(r.png, nullptr);
+  return true;
+}
+
+bool markerColour(Rgb c) {
+  for (Rgb m : {kAxis, kAllied, kInactiveAxis, kInactiveAllied, kOtherOwner})
+    if (c == m) return true;
+  return false;
+}
+
+std::uint32_t key(Rgb c) { return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
+
+}  // namespace
+
+CellsRead readCells(std::string_view pngBytes, const Palette& palette) {
+  CellsRead out;
+  PngReader r(pngBytes);
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onError, onWarning);
+  if (r.png != nullptr) r.info = png_create_info_struct(r.png);
+  if (r.info == nullptr) {
+    out.faults.push_back("out of memory");
+    return out;
+  }
+  if (!decode(r)) {
+    out.faults.push_back(r.error);
+    return out;
+  }
+  std::unordered_map<std::uint32_t, int> codeOf;
+  for (int code = 0; code < 256; ++code) codeOf.emplace(key(palette.colour[code]), code);
+  const int k = r.scale;
+  out.codes.assign(L::kMapSize, 0);
+  for (int y = 0; y < L::kMapHeight; ++y) {
+    for (int x = 0; x < L::kMapWidth; ++x) {
+      const std::uint8_t* p = r.pixel(k * x, k * y);
+      const Rgb first{p[0], p[1], p[2]};
+      std::optional<Rgb> other;
+      int alpha = 255;
+      bool marker = false;
+      for (int dy = 0; dy < k; ++dy) {
+        for (int dx = 0; dx < k; ++dx) {
+          p = r.pixel(k * x + dx, k * y + dy);
+          const Rgb c{p[0], p[1], p[2]};
+          if (p[3] != 255 && alpha == 255) alpha = p[3];
+          if (c != first && !other) other = c;
+          marker = marker || markerColour(c);
+        }
+      }
+      const std::string at = "map " + cell(x, y) + ": ";
+      const auto code = codeOf.find(key(first));
+      if (alpha != 255) {
+        out.faults.push_back(at + "a pixel is not fully opaque (alpha " + std::to_string(alpha) +
+                             ")");
+      } else if (other) {
+        out.faults.push_back(at + "the cell's pixels are not one colour (" + hex(first) + ", " +
+                             hex(*other) + ")");
+        out.markers = out.markers || marker;
+      } else if (code == codeOf.end()) {
+        const int near = nearest(first, 0, 256, [&](int i) { return palette.colour[i]; });
+        out.faults.push_back(at + hex(first) + " is no terrain colour (nearest: " +
+                             std::to_string(near) + " " + hex(palette.colour[near]) + ")");
+        out.markers = out.markers || marker;
+      } else {
+        out.codes[static_cast<std::size_t>(y * L::kMapWidth + x)] =
+            static_cast<std::uint8_t>(code->second);
+      }
+    }
+  }
+  if (!out.faults.empty()) out.codes.clear();
   return out;
 }
 
@@ -422,15 +605,7 @@ int nearestColour(Rgb c, int colours) {
   // With 256 the cube and the greys only: the first 16 are the user's to
   // change.
   const int from = colours >= 256 ? 16 : 0, to = colours >= 256 ? 256 : colours >= 16 ? 16 : 8;
-  int best = from;
-  long bestDistance = -1;
-  for (int i = from; i < to; ++i) {
-    const Rgb x = xterm(i);
-    const long dr = c.r - x.r, dg = c.g - x.g, db = c.b - x.b;
-    const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;  // the eye weighs green most
-    if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
-  }
-  return best;
+  return nearest(c, from, to, xterm);
 }
 
 std::string terminal(const Picture& picture, const Palette& palette, const TerminalColours& tc) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/terminal_colours.h"
@@ -32,6 +34,9 @@ Palette defaultPalette();
 // and lines starting with '#' are skipped. On a bad line returns nothing
 // with `error` naming the line ("line 3: ...").
 std::optional<Palette> parsePalette(const std::string& text, std::string& error);
+// Two codes of one colour, the lower first, if the palette has any: a
+// picture in such colours cannot be read back.
+std::optional<std::pair<int, int>> sharedColour(const Palette& palette);
 
 struct Marker {
   enum class Kind { kBase, kTaskForce } kind;
@@ -50,6 +55,7 @@ inline constexpr Rgb kAxis{0xd6, 0x27, 0x28};
 inline constexpr Rgb kAllied{0x1f, 0x5f, 0xd6};
 inline constexpr Rgb kInactiveAxis{0xf4, 0xa0, 0xa0};
 inline constexpr Rgb kInactiveAllied{0xa0, 0xc0, 0xf4};
+inline constexpr Rgb kOtherOwner{0x80, 0x80, 0x80};
 
 // The cells of a map file's bytes.
 Picture fromMap(const std::vector<std::uint8_t>& mapBytes);
@@ -57,9 +63,25 @@ Picture fromMap(const std::vector<std::uint8_t>& mapBytes);
 // the map.
 void addMarkers(Picture& picture, const Image& scenario);
 
+// Pixels a cell's side: the SVG's, and a PNG's unless told otherwise.
 inline constexpr int kCellPixels = 8;
+inline constexpr int kMaxScale = 16;
 std::string svg(const Picture& picture, const Palette& palette, const std::string& title);
-std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette);
+// `scale` pixels a cell's side, 1..kMaxScale.
+std::vector<std::uint8_t> png(const Picture& picture, const Palette& palette,
+                              int scale = kCellPixels);
+
+// Whether bytes start as every PNG file does.
+bool isPng(std::string_view bytes);
+// A map picture read back: each cell's code, as png() draws it at any scale
+// in these colours, or what stands in the way. Faults of the whole file come
+// alone; a cell's start "map X,Y: ". The palette must have no shared colour.
+struct CellsRead {
+  std::vector<std::uint8_t> codes;  // kMapSize codes, row 0 first, when no fault
+  std::vector<std::string> faults;
+  bool markers = false;  // a faulty cell holds a marker's colour
+};
+CellsRead readCells(std::string_view pngBytes, const Palette& palette);
 // Two cells a character: the upper half block in the upper cell's colour on
 // the lower cell's, a line per two rows.
 std::string terminal(const Picture& picture, const Palette& palette, const TerminalColours& tc);
