@@ -9,7 +9,9 @@ all: build
 setup:
 	@sh tools/setup.sh
 
-$(BUILD)/CMakeCache.txt:
+# CMake's configure looks for the packages setup installs, so under `make -j`
+# it must wait for setup; order-only, so a configured build is not redone.
+$(BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: setup $(BUILD)/CMakeCache.txt

@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "console/terminal.h"
 #include "editors/editors.h"
 #include "editors/main_unit.h"
@@ -36,10 +36,6 @@ namespace morlit {
 namespace {
 
 constexpr int kSteps = 20;
-// Between the child's screen and the parent's reading of the pty, so that
-// each frame's bytes are told apart from the next one's.
-constexpr std::string_view kMarker = "\x01MORLIT-FRAME-END\x01";
-
 // The same bytes on every run: mt19937's sequence is fixed by the standard.
 std::filesystem::path writeRandomScenario() {
   std::mt19937 gen(13);
@@ -121,65 +117,6 @@ class ReportingKeyboard : public Keyboard {
   _exit(0);
 }
 
-// Whether the process sleeps in poll(): the terminal layer waiting for a
-// key, its frame all written.
-bool waitingForKey(pid_t pid) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream stat(proc + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close = line.rfind(')');
-  if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'S')
-    return false;
-  std::ifstream wchan(proc + "/wchan");
-  std::string where;
-  std::getline(wchan, where);
-  return where.find("poll") != std::string::npos;
-}
-
-// The parent's end of the pty, where everything the program sends arrives.
-class PtyReader {
- public:
-  PtyReader(int master, int slave) : master_(master), slave_(slave) {}
-  const std::string& received() const { return out_; }
-
-  // Reads what is there; false at the end of the child's output.
-  bool pump(int timeoutMs) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return true;
-    char buf[4096];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    out_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  // All the child wrote so far, once it sits waiting for a key: a marker
-  // written on the slave side comes after the child's bytes.
-  std::size_t settle(pid_t pid) {
-    // A kernel that hides where processes sleep would leave us waiting.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!waitingForKey(pid)) {
-      if (waitpid(pid, nullptr, WNOHANG) == pid)
-        throw std::runtime_error("the editor ended early: " + out_);
-      if (std::chrono::steady_clock::now() > deadline)
-        throw std::runtime_error("the editor never sat waiting for a key in poll()");
-      pump(1);
-    }
-    if (write(slave_, kMarker.data(), kMarker.size()) != static_cast<ssize_t>(kMarker.size()))
-      throw std::runtime_error("cannot write the frame marker");
-    std::size_t at;
-    while ((at = out_.find(kMarker)) == std::string::npos) pump(10);
-    out_.erase(at, kMarker.size());
-    return out_.size();
-  }
-
- private:
-  int master_;
-  int slave_;
-  std::string out_;
-};
-
 struct StepFigures {
   double bytes = 0;
   double floor = 0;
@@ -214,7 +151,7 @@ StepFigures measureSteps(const std::string& path, const char* term, const Walk& 
   }
   close(floorPipe[1]);
   const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  PtyReader pty(master, slave);
+  bench::PtyReader pty(master, slave);
 
   // One floor for each frame the child presents; waits until its report.
   auto nextFloor = [&] {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Packs a build as a .deb and checks that the package holds the program, its
-# manual and its shell completion scripts and declares the libraries the
-# program runs on.
+# manual and its shell completion scripts, and declares exactly the shared
+# libraries the program links.
 # Usage: check_package.sh CPACK BUILD_DIR OUT_DIR
 set -eu
 cpack=$1
@@ -43,12 +43,35 @@ for entry in bash:bash-completion/completions/morlit zsh:zsh/vendor-completions/
   fi
 done
 
-depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libncursesw6 libtinfo6 libpng16-16 libcsv3; do
-  if ! printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -qx "$lib"; then
-    echo "not among the declared dependencies: $lib (Depends: $depends)"
-    status=1
-  fi
+# The Debian packages of the shared libraries the packed program links: its
+# NEEDED entries, found where the loader finds them. (usrmerge: dpkg knows a
+# library under /lib or under /usr/lib.)
+mkdir "$out/root"
+dpkg-deb -x "$deb" "$out/root"
+program=$out/root/usr/bin/morlit
+linked=""
+for so in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  path=$(ldd "$program" | awk -v so="$so" '$1 == so {print $3}')
+  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null ||
+    dpkg -S "${path#/usr}" 2>/dev/null) || owner=""
+  [ -n "$owner" ] || { echo "no Debian package holds $so ($path)"; status=1; continue; }
+  linked="$linked ${owner%%:*}"
 done
+linked=$(printf '%s\n' $linked | sort -u | tr '\n' ' ')
+
+depends=$(dpkg-deb -f "$deb" Depends)
+declared=$(printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (:].*//' | sort -u | tr '\n' ' ')
+if [ "$declared" != "$linked" ]; then
+  echo "declared dependencies: $declared; libraries the program links come from: $linked"
+  status=1
+fi
+# What the program is meant to link: libcsv, libpng, zlib and ncursesw are
+# linked into it (see CMakeLists.txt), so it starts on no more than a bare
+# C++ program does. A sanitizer build links the sanitizers' runtimes too.
+runtime=$(printf '%s\n' $linked | grep -Ev '^lib(asan|ubsan)[0-9]+$' | tr '\n' ' ')
+if [ "$runtime" != "libc6 libgcc-s1 libstdc++6 " ]; then
+  echo "the program links more or other than libc6, libgcc-s1 and libstdc++6: $linked"
+  status=1
+fi
 [ "$status" -eq 0 ] || { printf '%s\n' "$contents"; exit 1; }
 echo "$(basename "$deb"): morlit, its manual, its completions; Depends: $depends"
