@@ -37,6 +37,7 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
   addNew(app, io, status);
   addCheck(app, io, status);
   addMap(app, io, status);
+  addMerge(app, io, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

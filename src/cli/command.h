@@ -33,5 +33,6 @@ void addImport(CLI::App& app, Streams io, int& status);
 void addNew(CLI::App& app, Streams io, int& status);
 void addCheck(CLI::App& app, Streams io, int& status);
 void addMap(CLI::App& app, Streams io, int& status);
+void addMerge(CLI::App& app, Streams io, int& status);
 
 }  // namespace morlit::cli
