@@ -99,21 +99,48 @@ std::vector<Change> mapChanges(const Image& older, const Image& newer) {
   return out;
 }
 
+std::string changePlace(const Change& c) {
+  if (c.kind == Change::Kind::kCell)
+    return "map " + std::to_string(c.x) + ',' + std::to_string(c.y);
+  std::string place(c.region->key);
+  if (c.region->numbered) place += ' ' + std::to_string(c.number);
+  if (!c.recordName.empty()) place += ' ' + nametext::quoted(c.recordName);
+  return place + ": " + std::string(c.field->key);
+}
+
+nlohmann::ordered_json placeJson(const Change& c) {
+  nlohmann::ordered_json j;
+  const bool cell = c.kind == Change::Kind::kCell;
+  j["region"] = cell ? std::string_view("map") : c.region->key;
+  if (cell)
+    j["number"] = {c.x, c.y};
+  else if (c.region->numbered)
+    j["number"] = c.number;
+  else
+    j["number"] = nullptr;
+  j["field"] = c.field->key;
+  return j;
+}
+
+std::string valueText(const Change& c, long long number, const std::string& name) {
+  return c.field->kind == schema::Kind::kName ? nametext::quoted(name) : std::to_string(number);
+}
+
+nlohmann::ordered_json valueJson(const Change& c, long long number, const std::string& name) {
+  if (c.field->kind == schema::Kind::kName) return nametext::toUtf8(name);
+  return number;
+}
+
+nlohmann::ordered_json unownedJson(const Change& c) {
+  return {{"region", "unowned"}, {"count", c.count}, {"first", c.first}, {"last", c.last}};
+}
+
 std::string changeText(const Change& c) {
   switch (c.kind) {
-    case Change::Kind::kField: {
-      std::string line(c.region->key);
-      if (c.region->numbered) line += ' ' + std::to_string(c.number);
-      if (!c.recordName.empty()) line += ' ' + nametext::quoted(c.recordName);
-      line += ": ";
-      line += c.field->key;
-      if (c.field->kind == schema::Kind::kName)
-        return line + ' ' + nametext::quoted(c.oldName) + " -> " + nametext::quoted(c.newName);
-      return line + ' ' + std::to_string(c.oldValue) + " -> " + std::to_string(c.newValue);
-    }
+    case Change::Kind::kField:
     case Change::Kind::kCell:
-      return "map " + std::to_string(c.x) + ',' + std::to_string(c.y) + ": " +
-             std::to_string(c.oldValue) + " -> " + std::to_string(c.newValue);
+      return changePlace(c) + (c.kind == Change::Kind::kCell ? ": " : " ") +
+             valueText(c, c.oldValue, c.oldName) + " -> " + valueText(c, c.newValue, c.newName);
     case Change::Kind::kUnowned:
       return "unowned: " + std::to_string(c.count) + " bytes differ between offsets " +
              std::to_string(c.first) + " and " + std::to_string(c.last);
@@ -124,41 +151,20 @@ std::string changeText(const Change& c) {
 }
 
 nlohmann::ordered_json changeJson(const Change& c) {
-  nlohmann::ordered_json j;
   switch (c.kind) {
     case Change::Kind::kField:
     case Change::Kind::kCell: {
-      const bool cell = c.kind == Change::Kind::kCell;
-      j["region"] = cell ? std::string_view("map") : c.region->key;
-      if (cell)
-        j["number"] = {c.x, c.y};
-      else if (c.region->numbered)
-        j["number"] = c.number;
-      else
-        j["number"] = nullptr;
-      j["field"] = c.field->key;
-      if (c.field->kind == schema::Kind::kName) {
-        j["old"] = nametext::toUtf8(c.oldName);
-        j["new"] = nametext::toUtf8(c.newName);
-      } else {
-        j["old"] = c.oldValue;
-        j["new"] = c.newValue;
-      }
-      break;
+      nlohmann::ordered_json j = placeJson(c);
+      j["old"] = valueJson(c, c.oldValue, c.oldName);
+      j["new"] = valueJson(c, c.newValue, c.newName);
+      return j;
     }
     case Change::Kind::kUnowned:
-      j["region"] = "unowned";
-      j["count"] = c.count;
-      j["first"] = c.first;
-      j["last"] = c.last;
-      break;
+      return unownedJson(c);
     case Change::Kind::kLength:
-      j["region"] = "length";
-      j["old"] = c.oldValue;
-      j["new"] = c.newValue;
-      break;
+      return {{"region", "length"}, {"old", c.oldValue}, {"new", c.newValue}};
   }
-  return j;
+  return {};
 }
 
 void writeChangesText(std::ostream& out, const std::vector<Change>& changes) {
@@ -166,13 +172,19 @@ void writeChangesText(std::ostream& out, const std::vector<Change>& changes) {
 }
 
 void writeChangesJson(std::ostream& out, const std::vector<Change>& changes) {
-  if (changes.empty()) {
+  std::vector<nlohmann::ordered_json> items;
+  for (const Change& c : changes) items.push_back(changeJson(c));
+  writeJsonArray(out, items);
+}
+
+void writeJsonArray(std::ostream& out, const std::vector<nlohmann::ordered_json>& items) {
+  if (items.empty()) {
     out << "[]\n";
     return;
   }
   out << "[\n";
-  for (std::size_t i = 0; i < changes.size(); ++i)
-    out << "  " << changeJson(changes[i]).dump() << (i + 1 < changes.size() ? ",\n" : "\n");
+  for (std::size_t i = 0; i < items.size(); ++i)
+    out << "  " << items[i].dump() << (i + 1 < items.size() ? ",\n" : "\n");
   out << "]\n";
 }
 

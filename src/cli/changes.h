@@ -35,6 +35,10 @@ struct Change {
   std::size_t count = 0;
   std::uint32_t first = 0, last = 0;
 
+  // Where a field's or a cell's slot begins in the file.
+  std::uint32_t at() const {
+    return kind == Kind::kCell ? field->at(y * layout::kMapWidth + x) : field->at(number);
+  }
   bool operator==(const Change&) const = default;
 };
 
@@ -52,9 +56,23 @@ std::string changeText(const Change& c);
 // summaries' region, count, first, last and region, old, new.
 nlohmann::ordered_json changeJson(const Change& c);
 
+// The parts of those that `morlit merge` words its conflicts with too. Of a
+// field or a cell change: where it is, as its line names it
+// (ships 12 "Hood": damage, date: year, map 12,34), and as JSON's region,
+// number and field; a value of its field, a number or a name as a JSON
+// string.
+std::string changePlace(const Change& c);
+nlohmann::ordered_json placeJson(const Change& c);
+std::string valueText(const Change& c, long long number, const std::string& name);
+nlohmann::ordered_json valueJson(const Change& c, long long number, const std::string& name);
+// Of a summary of the bytes no field shows: region, count, first, last.
+nlohmann::ordered_json unownedJson(const Change& c);
+
 // Every change, a line each.
 void writeChangesText(std::ostream& out, const std::vector<Change>& changes);
 // Every change as one JSON array, an element a line.
 void writeChangesJson(std::ostream& out, const std::vector<Change>& changes);
+// Any list so: "[]" when it is empty.
+void writeJsonArray(std::ostream& out, const std::vector<nlohmann::ordered_json>& items);
 
 }  // namespace morlit::cli

@@ -37,6 +37,7 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
   addNew(app, io, status);
   addCheck(app, io, status);
   addMap(app, io, status);
+  addMerge(app, io, status);
   addPalette(app, io, status);
   addSchema(app, io, status);
   addCompletion(app, io, status);

@@ -33,6 +33,7 @@ void addImport(CLI::App& app, Streams io, int& status);
 void addNew(CLI::App& app, Streams io, int& status);
 void addCheck(CLI::App& app, Streams io, int& status);
 void addMap(CLI::App& app, Streams io, int& status);
+void addMerge(CLI::App& app, Streams io, int& status);
 void addPalette(CLI::App& app, Streams io, int& status);
 void addSchema(CLI::App& app, Streams io, int& status);
 // After every other: it completes the commands added before it.
