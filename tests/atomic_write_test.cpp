@@ -34,6 +34,36 @@ TEST(AtomicWrite, ReplacesWholeKeepingThePermissions) {
   EXPECT_EQ(modeOf(copy), 0640u);
 }
 
+// A rename would put the file in place of a FIFO, a device or a folder: any
+// -o, a backup, an import, a merge. Only a regular file is replaced.
+TEST(AtomicWrite, ReplacesOnlyARegularFile) {
+  test::ScratchFile f(Bytes{1, 2, 3}, "S.DAT");
+  const std::string fifo = (f.dir() / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string folder = (f.dir() / "folder").string();
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string link = (f.dir() / "to-pipe").string();
+  ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+  struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {link, "not a regular file"},
+      {folder, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(atomic::writeFile(c.path, Bytes{9}, atomic::Mode::kReplace, error)) << c.path;
+    EXPECT_EQ(error, c.error) << c.path;
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+  EXPECT_EQ(test::folderNames(f.dir()),
+            (std::vector<std::string>{"S.DAT", "folder", "pipe", "to-pipe"}));
+}
+
 // Import and export -o through a link change the file it names, so the link
 // a designer keeps (a scenario in another folder) stays a link.
 TEST(AtomicWrite, ReplacesTheFileALinkNamesAndKeepsTheLink) {

@@ -121,15 +121,6 @@ std::string threeWay(const std::string& base, const std::string& ours, const std
   return "base " + base + ", ours " + ours + ", theirs " + theirs;
 }
 
-// A file -o would replace must be an ordinary one: the rename would put the
-// result in place of a device.
-bool replaceable(Streams io, const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
-  complain(io, path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
-  return false;
-}
-
 }  // namespace
 
 Merged mergeScenarios(const Image& base, const Image& ours, const Image& theirs, Favour favour) {
@@ -197,7 +188,6 @@ int runMerge(const MergeOptions& o, Streams io) {
   // comes between.
   filelock::Lock lock;
   if (!lockForChange(io, target, lock)) return kTrouble;
-  if (!o.output.empty() && !replaceable(io, o.output)) return kTrouble;
   Image base, ours, theirs;
   if (!loadImage(io, o.base, base) || !loadImage(io, o.ours, ours) ||
       !loadImage(io, o.theirs, theirs))

@@ -83,6 +83,13 @@ void failNext(Step step, int err) {
 bool writeFile(const std::string& name, std::span<const std::uint8_t> bytes, Mode mode,
                std::string& error, const std::string& like) {
   const std::string path = mode == Mode::kReplace ? resolved(name) : name;
+  // The rename would put a regular file in place of whatever is there: a
+  // device, a FIFO or a folder is no file to replace.
+  struct stat there {};
+  if (mode == Mode::kReplace && ::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+    error = S_ISDIR(there.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return false;
+  }
   const std::string folder = folderOf(path);
   const auto slash = path.rfind('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

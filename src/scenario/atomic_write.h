@@ -21,7 +21,9 @@ std::string resolved(const std::string& path);
 // and puts it in place as `path`. Through a symbolic link, the file it names
 // is replaced and the link stays. A file it replaces keeps its permissions
 // (and owner where the system allows); otherwise the permissions and owner of
-// `like` are used when it is given, and the umask's otherwise. On failure
+// `like` are used when it is given, and the umask's otherwise. Only a
+// regular file is replaced: a folder, a device or a FIFO at `path` is
+// refused ("Is a directory", "not a regular file"). On failure
 // returns false with `error` saying why as the system words it; `path` is as
 // it was and no temporary file is left behind.
 bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes, Mode mode,
