@@ -1,5 +1,8 @@
 #include "cli/cli.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "scenario/file_lock.h"
 #include "shell/file_check.h"
 
@@ -14,6 +17,22 @@ void warn(Streams io, std::string_view file, std::string_view message) {
 }
 
 namespace {
+
+struct Command {
+  std::string_view name;
+  void (*add)(CLI::App& app, Streams io, int& status);
+};
+
+// In the order --help lists them; the completion last, as it completes the
+// commands added before it.
+constexpr Command kCommands[] = {
+    {"export", addExport}, {"diff", addDiff},
+    {"import", addImport}, {"new", addNew},
+    {"check", addCheck},   {"map", addMap},
+    {"merge", addMerge},   {"palette", addPalette},
+    {"schema", addSchema}, {"completion", addCompletion},
+};
+
 constexpr const char* kUsage =
     "Usage: morlit [OPTIONS] [SCENARIO]\n"
     "       morlit COMMAND [OPTIONS] ...\n";
@@ -31,16 +50,17 @@ std::optional<int> run(int argc, char** argv, Streams io, EditorRequest& editor)
   app.add_flag("--no-backup", editor.noBackup,
                "Keep no copy NAME.bak of a file before its first change");
   int status = kOk;
-  addExport(app, io, status);
-  addDiff(app, io, status);
-  addImport(app, io, status);
-  addNew(app, io, status);
-  addCheck(app, io, status);
-  addMap(app, io, status);
-  addMerge(app, io, status);
-  addPalette(app, io, status);
-  addSchema(app, io, status);
-  addCompletion(app, io, status);
+  // A command's whole run is little more than its start-up: a command named
+  // first is the only one built, and --version needs none. Any other first
+  // word (--help, a scenario, a typo) needs them all, and so does the
+  // completion, which walks them.
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  const bool one =
+      first != "completion" && std::any_of(std::begin(kCommands), std::end(kCommands),
+                                           [&](const Command& c) { return c.name == first; });
+  if (first != "--version")
+    for (const Command& c : kCommands)
+      if (!one || c.name == first) c.add(app, io, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
