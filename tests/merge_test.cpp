@@ -490,6 +490,22 @@ TEST(Merge, OutLeavesOursAloneAndTakesTheResult) {
   EXPECT_EQ(test::folderNames(files.base.dir()), (Names{"B", "NEW", "O", "OUT", "T"}));
 }
 
+TEST(Merge, OutDashIsStandardOutputAndTheConflictsGoToStandardError) {
+  Image b = test::smallScenario(), o = b, t = b;
+  damage(o, 30);
+  damage(t, 40);
+  t.setValue(field("date", "day"), 1, 9);
+  const Three files(b, o, t);
+  const auto run = files.merge({"-o", "-"});
+  EXPECT_EQ(run.status, 1);
+  Bytes expected = o.bytes;
+  expected[layout::kDateDay] = 9;
+  EXPECT_EQ(run.out, std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(run.err, "CONFLICT ships 1 \"Akagawa\": damage: base 0, ours 30, theirs 40\n");
+  EXPECT_EQ(test::fileBytes(files.path("O")), o.bytes);
+  EXPECT_EQ(test::folderNames(files.base.dir()), (Names{"B", "O", "T"}));
+}
+
 TEST(Merge, OursUnchangedIsNotRewritten) {
   Image b = test::smallScenario(), o = b, t = b;
   damage(o, 30);

@@ -184,10 +184,14 @@ int runMerge(const MergeOptions& o, Streams io) {
                         : o.favour == "theirs" ? Favour::kTheirs
                                                : Favour::kNone;
   const std::string& target = o.output.empty() ? o.ours : o.output;
+  // "-o -": the result on standard output, and so the report on standard
+  // error, apart from it.
+  const bool toStdout = o.output == kStandardStream;
+  std::ostream& report = toStdout ? io.err : io.out;
   // Held from the reads to the rename, so that no other writer's change
   // comes between.
   filelock::Lock lock;
-  if (!lockForChange(io, target, lock)) return kTrouble;
+  if (!toStdout && !lockForChange(io, target, lock)) return kTrouble;
   Image base, ours, theirs;
   if (!loadImage(io, o.base, base) || !loadImage(io, o.ours, ours) ||
       !loadImage(io, o.theirs, theirs))
@@ -208,7 +212,10 @@ int runMerge(const MergeOptions& o, Streams io) {
   const Merged m =
       o.map ? mergeMaps(base, ours, theirs, favour) : mergeScenarios(base, ours, theirs, favour);
   // Into ours only what changes it; -o always gets its file.
-  if (!o.output.empty() || m.result.bytes != ours.bytes) {
+  if (toStdout) {
+    io.out.write(reinterpret_cast<const char*>(m.result.bytes.data()),
+                 static_cast<std::streamsize>(m.result.bytes.size()));
+  } else if (!o.output.empty() || m.result.bytes != ours.bytes) {
     std::string error;
     if (!atomic::writeFile(target, m.result.bytes, atomic::Mode::kReplace, error)) {
       complain(io, target, error);
@@ -218,9 +225,9 @@ int runMerge(const MergeOptions& o, Streams io) {
   if (o.format == "json") {
     std::vector<nlohmann::ordered_json> items;
     for (const Conflict& c : m.conflicts) items.push_back(conflictJson(c));
-    writeJsonArray(io.out, items);
+    writeJsonArray(report, items);
   } else {
-    for (const Conflict& c : m.conflicts) io.out << prefix << conflictText(c) << '\n';
+    for (const Conflict& c : m.conflicts) report << prefix << conflictText(c) << '\n';
   }
   return m.conflicts.empty() ? kOk : kFound;
 }
@@ -233,7 +240,9 @@ void addMerge(CLI::App& app, Streams io, int& status) {
   cmd->add_option("OURS", options->ours, "Our version; the result replaces it")->required();
   cmd->add_option("THEIRS", options->theirs, "Their version")->required();
   cmd->add_flag("--map", options->map, "The three files are map files");
-  cmd->add_option("-o", options->output, "Write the result to this file and leave OURS alone")
+  cmd->add_option("-o", options->output,
+                  "Write the result to this file and leave OURS alone; - writes it to standard "
+                  "output, and the conflicts to standard error")
       ->option_text("OUT");
   cmd->add_option("--favour", options->favour, "Settle every conflict for ours or theirs")
       ->check(CLI::IsMember({"ours", "theirs"}));
