@@ -190,7 +190,7 @@ complete -F _morlit morlit
 
 // ---- zsh ----
 
-// Text inside an _arguments spec's [explanation] or :message:.
+// Text inside an _arguments entry's [explanation] or :message:.
 std::string zshSpecText(std::string_view s) {
   std::string out;
   for (char c : s) {
@@ -200,7 +200,7 @@ std::string zshSpecText(std::string_view s) {
   return out;
 }
 
-// The action of an _arguments spec for a value.
+// The action of an _arguments entry for a value.
 std::string zshAction(const CompletedValue& v) {
   switch (v.offer) {
     case Offer::kNothing:
@@ -235,22 +235,22 @@ std::string zshMessage(const CompletedOption& o) {
   return o.value.offer == Offer::kFile ? "file" : "value";
 }
 
-// One _arguments spec a line for each option and positional of `c`.
+// One _arguments entry a line for each option and positional of `c`.
 std::string zshSpecs(const CompletedCommand& c, bool positionals) {
   std::ostringstream out;
   for (const CompletedOption& o : c.options) {
     for (const std::string& name : o.names) {
-      std::string spec;
+      std::string entry;
       if (o.value.repeats)
-        spec = "*";
+        entry = "*";
       else if (o.names.size() > 1)
-        spec = "(" + join(o.names) + ")";
-      spec += name;
+        entry = "(" + join(o.names) + ")";
+      entry += name;
       const bool takesValue = o.value.offer != Offer::kNothing;
-      if (takesValue) spec += name.rfind("--", 0) == 0 ? "=" : "+";
-      spec += "[" + zshSpecText(o.help) + "]";
-      if (takesValue) spec += ":" + zshSpecText(zshMessage(o)) + ":" + zshAction(o.value);
-      out << " \\\n    " << shQuote(spec);
+      if (takesValue) entry += name.rfind("--", 0) == 0 ? "=" : "+";
+      entry += "[" + zshSpecText(o.help) + "]";
+      if (takesValue) entry += ":" + zshSpecText(zshMessage(o)) + ":" + zshAction(o.value);
+      out << " \\\n    " << shQuote(entry);
     }
   }
   if (positionals)
