@@ -60,24 +60,16 @@ bool loadInput(Streams io, const std::string& path, Image& out) {
   return path == kStandardStream ? readStandardInput(io, out) : loadImage(io, path, out);
 }
 
-bool writeWhole(const std::string& path, std::string_view content, std::string& error) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-  return atomic::writeFile(path, {bytes, content.size()}, atomic::Mode::kReplace, error);
-}
-
-int writeOutput(Streams io, const std::string& path, std::string_view content) {
-  if (path == kStandardStream) {
+int emit(Streams io, const std::string& output, std::string_view content) {
+  if (output.empty() || output == kStandardStream) {
     io.out << content;
     return kOk;
   }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
   std::string error;
-  if (writeWhole(path, content, error)) return kOk;
-  complain(io, path, error);
+  if (atomic::writeFile(output, {bytes, content.size()}, atomic::Mode::kReplace, error)) return kOk;
+  complain(io, output, error);
   return kTrouble;
-}
-
-int emit(Streams io, const std::string& output, std::string_view content) {
-  return writeOutput(io, output.empty() ? std::string(kStandardStream) : output, content);
 }
 
 std::string csvField(const std::string& text) {

@@ -26,15 +26,10 @@ bool lockForChange(Streams io, const std::string& path, filelock::Lock& lock);
 // refused rather than waited on in silence.
 bool loadInput(Streams io, const std::string& path, Image& out);
 
-// Replaces `path` with `content` whole, or leaves it as it was: the bytes go
-// to a temporary file in the same folder first, which then takes its name.
-bool writeWhole(const std::string& path, std::string_view content, std::string& error);
-
-// writeWhole with its message, or `content` on io.out for "-". kOk or kTrouble.
-int writeOutput(Streams io, const std::string& path, std::string_view content);
-
-// A command's output: standard output when `output` is empty or "-", else
-// the whole file, as writeOutput.
+// A command's output: on standard output when `output` is empty or "-",
+// else as the whole file `output`, or not at all: the bytes go to a
+// temporary file in the same folder first, which then takes its name. kOk,
+// or kTrouble with the reason said.
 int emit(Streams io, const std::string& output, std::string_view content);
 
 // A CSV field as RFC 4180 has it: quoted only when it holds a comma, a

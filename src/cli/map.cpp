@@ -87,7 +87,7 @@ int runMap(const MapOptions& opt, Streams io) {
     const auto data = mp::png(picture, palette, scale);
     bytes.assign(data.begin(), data.end());
   }
-  return writeOutput(io, opt.output, bytes);
+  return emit(io, opt.output, bytes);
 }
 
 void addMap(CLI::App& app, Streams io, int& status) {
