@@ -13,7 +13,7 @@ using namespace morlit;
 
 void BM_CheckDemo(benchmark::State& state) {
   const Image img{demo::scenarioBytes()};
-  for (auto _ : state) benchmark::DoNotOptimize(cli::checkScenario(img));
+  for (auto _ : state) benchmark::DoNotOptimize(core::checkScenario(img));
 }
 BENCHMARK(BM_CheckDemo);
 

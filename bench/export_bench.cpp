@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/changes.h"
+#include "core/changes.h"
 #include "cli/export.h"
 #include "demo.h"
 
@@ -47,7 +47,7 @@ void BM_DiffDemo(benchmark::State& state) {
   for (const schema::RegionDef& r : schema::kRegions) newer.setValue(r.fields.back(), r.last, 1);
   for (auto _ : state) {
     std::ostringstream out;
-    cli::writeChangesText(out, cli::scenarioChanges(older, newer));
+    core::writeChangesText(out, core::scenarioChanges(older, newer));
     benchmark::DoNotOptimize(out.str().size());
   }
 }

@@ -1,4 +1,4 @@
-#include "cli/changes.h"
+#include "core/changes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ struct DiffCase {
 
 Image scenario() { return Image{test::emptyScenario()}; }
 
-std::vector<std::string> lines(const std::vector<cli::Change>& changes) {
+std::vector<std::string> lines(const std::vector<core::Change>& changes) {
   std::vector<std::string> out;
-  for (const cli::Change& c : changes) out.push_back(cli::changeText(c));
+  for (const core::Change& c : changes) out.push_back(core::changeText(c));
   return out;
 }
 
@@ -111,7 +111,7 @@ TEST(ScenarioChanges, ListsEachChangedFieldAndTheBytesNoFieldShows) {
     SCOPED_TRACE(c.what);
     Image older = scenario(), newer = scenario();
     c.edit(older, newer);
-    EXPECT_EQ(lines(cli::scenarioChanges(older, newer)), c.lines);
+    EXPECT_EQ(lines(core::scenarioChanges(older, newer)), c.lines);
   }
 }
 
@@ -123,11 +123,11 @@ TEST(MapChanges, CellsRowByRowThenUnownedAndLength) {
   older.bytes.push_back(1);
   newer.bytes.push_back(2);
   newer.bytes.push_back(2);
-  EXPECT_EQ(lines(cli::mapChanges(older, newer)),
+  EXPECT_EQ(lines(core::mapChanges(older, newer)),
             (std::vector<std::string>{"map 99,1: 3 -> 0", "map 12,34: 3 -> 7",
                                       "unowned: 1 bytes differ between offsets 8000 and 8000",
                                       "length: 8001 -> 8002"}));
-  EXPECT_TRUE(cli::mapChanges(older, older).empty());
+  EXPECT_TRUE(core::mapChanges(older, older).empty());
 }
 
 TEST(ChangesJson, OneObjectPerChangeInTheSameOrder) {
@@ -137,7 +137,7 @@ TEST(ChangesJson, OneObjectPerChangeInTheSameOrder) {
   newer.bytes[0] = 1;
   newer.bytes.push_back(0);
   std::ostringstream out;
-  cli::writeChangesJson(out, cli::scenarioChanges(older, newer));
+  core::writeChangesJson(out, core::scenarioChanges(older, newer));
   EXPECT_EQ(out.str(),
             "[\n"
             R"(  {"region":"date","number":null,"field":"year","old":0,"new":42},)"
@@ -152,11 +152,11 @@ TEST(ChangesJson, OneObjectPerChangeInTheSameOrder) {
   Image map{std::vector<std::uint8_t>(layout::kMapSize, 0)};
   Image changed = map;
   changed.bytes[100 * 79 + 5] = 55;
-  EXPECT_EQ(cli::changeJson(cli::mapChanges(map, changed).at(0)).dump(),
+  EXPECT_EQ(core::changeJson(core::mapChanges(map, changed).at(0)).dump(),
             R"({"region":"map","number":[5,79],"field":"terrain","old":0,"new":55})");
 
   std::ostringstream none;
-  cli::writeChangesJson(none, {});
+  core::writeChangesJson(none, {});
   EXPECT_EQ(none.str(), "[]\n");
 }
 

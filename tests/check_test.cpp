@@ -22,7 +22,7 @@ using test::set;
 
 std::vector<std::string> lines(const Image& img) {
   std::vector<std::string> out;
-  for (const cli::Finding& f : cli::checkScenario(img)) out.push_back(cli::findingLine("S.DAT", f));
+  for (const core::Finding& f : core::checkScenario(img)) out.push_back(core::findingLine("S.DAT", f));
   return out;
 }
 
@@ -30,8 +30,8 @@ TEST(Check, TheSmallScenarioAndTheDemoAreClean) {
   EXPECT_EQ(lines(test::smallScenario()), std::vector<std::string>{});
   Image demo{demo::scenarioBytes()};
   EXPECT_EQ(lines(demo), std::vector<std::string>{});
-  EXPECT_FALSE(cli::checkScenarioLength(demo.bytes.size()));
-  EXPECT_FALSE(cli::checkMapLength(demo::mapBytes().size()));
+  EXPECT_FALSE(core::checkScenarioLength(demo.bytes.size()));
+  EXPECT_FALSE(core::checkMapLength(demo::mapBytes().size()));
 }
 
 struct Edit {

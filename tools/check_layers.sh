@@ -1,13 +1,21 @@
 #!/bin/sh
 # The folders of src/ are layers, and an include only ever points down:
-#   scenario -> console -> editors -> shell -> cli -> main.cpp
+#   scenario -> core -> console -> editors -> shell -> cli -> main.cpp
+# and beside them the page's bindings, web, on scenario and core alone.
 # Prints each include that points up (FILE:LINE: includes LAYER/...) and
 # exits 1 if there is one.
 #
 #   check_layers.sh [SRC]   (default: the src/ beside this script's folder)
 set -u
 src=${1:-$(dirname "$0")/../src}
-order="scenario console editors shell cli"
+order="scenario core console editors shell cli"
+
+# The layers a layer off the line may include.
+beside() {
+  case $1 in
+    web) echo "scenario core" ;;
+  esac
+}
 
 rank() {
   i=1
@@ -19,8 +27,9 @@ rank() {
 }
 
 status=0
-for layer in $order; do
+for layer in $order web; do
   own=$(rank "$layer")
+  allowed=$(beside "$layer")
   [ -d "$src/$layer" ] || continue
   for file in "$src/$layer"/*; do
     [ -f "$file" ] || continue
@@ -28,7 +37,13 @@ for layer in $order; do
       sed 's|^\([0-9]*\):.*"\([a-z_]*\)/.*|\1 \2|' >"${TMPDIR:-/tmp}/layers.$$"
     while read -r line target; do
       to=$(rank "$target")
-      if [ "$to" -eq 0 ]; then
+      if [ -n "$allowed" ]; then
+        case " $allowed " in
+          *" $target "*) ;;
+          *) echo "${file#"$src"/}:$line: includes $target/ from $layer/, which stands on $allowed alone"
+             status=1 ;;
+        esac
+      elif [ "$to" -eq 0 ]; then
         echo "${file#"$src"/}:$line: includes $target/, which is no layer"
         status=1
       elif [ "$to" -gt "$own" ]; then

@@ -8,14 +8,6 @@
 
 namespace morlit::cli {
 
-void complain(Streams io, std::string_view file, std::string_view message) {
-  io.err << "morlit: " << file << ": " << message << '\n';
-}
-
-void warn(Streams io, std::string_view file, std::string_view message) {
-  io.err << "warning: " << file << ": " << message << '\n';
-}
-
 namespace {
 
 struct Command {

@@ -4,26 +4,17 @@
 #include <ostream>
 #include <string_view>
 
+#include "core/report.h"
+
 // What every subcommand shares: where its output and its messages go, and how
 // it joins the command line. The parsing stays here, at the edge; each
 // subcommand's work is a function from its options to an exit status, so the
 // tests call it with their own streams and a scratch folder.
 namespace morlit::cli {
 
-struct Streams {
-  std::ostream& out;
-  std::ostream& err;
-};
-
-// Exit statuses, as diff(1) and grep(1) have them.
-inline constexpr int kOk = 0;
-inline constexpr int kFound = 1;    // differences, findings, bad input
-inline constexpr int kTrouble = 2;  // a file that cannot be read, a bad option
-
-// "morlit: FILE: message" on standard error.
-void complain(Streams io, std::string_view file, std::string_view message);
-// "warning: FILE: message" on standard error.
-void warn(Streams io, std::string_view file, std::string_view message);
+// The command line is built on the core: its streams, statuses and messages
+// are the core's, and so is every piece of work the page shares with it.
+using namespace core;
 
 // Each subcommand adds itself: its options, its --help, and a callback that
 // runs it and leaves its exit status in `status`.

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "cli/changes.h"
 #include "cli/files.h"
+#include "core/changes.h"
 
 namespace morlit::cli {
 

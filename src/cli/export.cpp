@@ -6,8 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/changes.h"
 #include "cli/files.h"
+#include "core/changes.h"
+#include "core/record_text.h"
 #include "scenario/codes.h"
 #include "scenario/name_text.h"
 
@@ -19,15 +20,6 @@ using schema::field;
 using schema::FieldDef;
 using schema::Kind;
 using schema::RegionDef;
-
-// The records an export lists: all of them with --all, else those that hold
-// anything. The date is always there.
-std::vector<int> records(const Image& img, const RegionDef& r, bool all) {
-  std::vector<int> out;
-  for (int n = r.first; n <= r.last; ++n)
-    if (all || !r.numbered || !img.isBlank(r, n)) out.push_back(n);
-  return out;
-}
 
 std::vector<const RegionDef*> regions(const RegionDef* only) {
   if (only != nullptr) return {only};
@@ -84,7 +76,7 @@ std::string csvTable(const Image& img, const RegionDef& r, bool all) {
   if (r.numbered) header.emplace_back("number");
   for (const FieldDef& f : r.fields) header.emplace_back(f.key);
   row(header);
-  for (int n : records(img, r, all)) {
+  for (int n : core::exportedRecords(img, r, all)) {
     std::vector<std::string> cells;
     if (r.numbered) cells.push_back(std::to_string(n));
     for (const FieldDef& f : r.fields)
@@ -113,80 +105,21 @@ std::string mapRows(const Image& map, std::string_view before, char separator,
 
 // --- Text -----------------------------------------------------------------
 
-std::string trimmed(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
-// Record n's name in region `key`, quoted; nothing when n is out of range or
-// the name is empty.
-std::string nameOf(const Image& img, std::string_view key, int n) {
-  const RegionDef& r = *schema::findRegion(key);
-  if (n < r.first || n > r.last || img.name(*r.nameField(), n).empty()) return {};
-  return nametext::quoted(img.name(*r.nameField(), n));
-}
-
-// What a field's value means, beside the value: its code text, or the name
-// of the record it points to.
-std::string note(const Image& img, const FieldDef& f, int n) {
-  const int v = img.value(f, n);
-  if (f.codeText != nullptr) return trimmed(f.codeText(v));
-  if (&f == &field("ship_classes", "weapon_1") || &f == &field("ship_classes", "weapon_2") ||
-      &f == &field("ship_classes", "weapon_3") || &f == &field("ship_classes", "weapon_4"))
-    return nameOf(img, "weapons", v);
-  if (&f == &field("ships", "class")) return nameOf(img, "ship_classes", v);
-  if (&f == &field("ships", "task_force")) {
-    const int shown = codes::taskForceShown(v);
-    const std::string text = trimmed(codes::taskForceText(v));
-    return shown > 0 && shown <= 100 ? text + ' ' + std::to_string(shown) : text;
-  }
-  if (&f == &field("ships", "available")) {
-    if (v == codes::kSunk) return "Sunk";
-    return std::to_string(codes::availableMonth(v)) + '/' + std::string(codes::availableYear(v));
-  }
-  if (&f == &field("task_forces", "home_base") || &f == &field("task_forces", "target_base"))
-    return nameOf(img, "bases", v);
-  if (&f == &field("task_forces", "flagship")) return nameOf(img, "ships", v);
-  if (&f == &field("air_units", "aircraft")) return nameOf(img, "aircraft", v);
-  if (&f == &field("air_units", "base")) {
-    if (v == 0) return "none";
-    // 101..149 are the carriers, ships 1..49.
-    const bool ship = v > 100;
-    const int b = ship ? v - 100 : v;
-    if (b >= 1 && b <= layout::kBaseCount) {
-      const std::string name = nameOf(img, ship ? "ships" : "bases", b);
-      return (ship ? "ship " : "base ") + std::to_string(b) + (name.empty() ? "" : ' ' + name);
-    }
-  }
-  return {};
-}
-
 std::string textBlock(const Image& img, const RegionDef& r, int n) {
-  std::string out(r.key);
-  if (r.numbered) out += ' ' + std::to_string(n);
-  if (r.key == "task_forces") out += " (" + trimmed(codes::taskForceSide(n)) + ')';
-  if (const FieldDef* nf = r.nameField(); nf != nullptr && !img.name(*nf, n).empty())
-    out += ' ' + nametext::quoted(img.name(*nf, n));
-  out += '\n';
-  for (const FieldDef& f : r.fields) {
-    out += "  " + std::string(f.key) + ": ";
-    if (f.kind == Kind::kName) {
-      out += nametext::quoted(img.name(f, n)) + '\n';
-      continue;
-    }
-    out += std::to_string(img.value(f, n));
-    const std::string meaning = note(img, f, n);
-    if (!meaning.empty()) out += meaning.front() == '"' ? ' ' + meaning : " (" + meaning + ')';
-    out += '\n';
-  }
+  std::string out = core::recordHeading(img, r, n) + '\n';
+  for (const FieldDef& f : r.fields)
+    out +=
+        "  " + std::string(f.key) + ": " +
+        (f.kind == Kind::kName ? nametext::quoted(img.name(f, n)) : core::numberText(img, f, n)) +
+        '\n';
   return out;
 }
 
 std::string exportText(const Image& img, const Image* map, const RegionDef* only, bool all) {
   std::string out;
   for (const RegionDef* r : regions(only))
-    for (int n : records(img, *r, all)) out += (out.empty() ? "" : "\n") + textBlock(img, *r, n);
+    for (int n : core::exportedRecords(img, *r, all))
+      out += (out.empty() ? "" : "\n") + textBlock(img, *r, n);
   if (map != nullptr && only == nullptr) out += "\nmap\n" + mapRows(*map, "  ", ' ', "\n", true);
   return out;
 }
@@ -245,7 +178,7 @@ nlohmann::ordered_json exportJson(const Image& img, const Image* map, const Regi
       continue;
     }
     doc[r->key] = nlohmann::ordered_json::array();
-    for (int n : records(img, *r, all)) doc[r->key].push_back(recordJson(img, *r, n));
+    for (int n : core::exportedRecords(img, *r, all)) doc[r->key].push_back(recordJson(img, *r, n));
   }
   if (map != nullptr && only == nullptr) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();

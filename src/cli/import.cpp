@@ -11,9 +11,10 @@
 #include <set>
 #include <vector>
 
-#include "cli/changes.h"
 #include "cli/files.h"
 #include "cli/palette.h"
+#include "core/changes.h"
+#include "core/values.h"
 #include "scenario/atomic_write.h"
 #include "scenario/backup.h"
 #include "scenario/layout.h"
@@ -27,187 +28,6 @@ using schema::FieldDef;
 using schema::Kind;
 using schema::RegionDef;
 using Json = nlohmann::ordered_json;
-
-// Stands for a number too long for a long long: outside every field's range
-// all the same, and the message shows the number as written.
-constexpr long long kFarOut = 1'000'000'000;
-
-// A value as the input spells it: a whole number, or text that is not one.
-struct Value {
-  std::optional<long long> number;  // nothing: not a whole number
-  std::string text;                 // as given, for messages and names
-  bool isText = true;               // a JSON string, or any CSV cell
-};
-
-// Where a value goes: a field of a scenario record, or a map cell.
-struct Target {
-  const RegionDef* region = nullptr;  // nullptr: the map
-  const FieldDef* field = nullptr;
-  int record = 0;
-  // "ships 12", "date" or "map 12,34", as `morlit diff` names them.
-  std::string label() const {
-    if (region == nullptr)
-      return "map " + std::to_string(record % layout::kMapWidth) + ',' +
-             std::to_string(record / layout::kMapWidth);
-    return region->numbered ? std::string(region->key) + ' ' + std::to_string(record)
-                            : std::string(region->key);
-  }
-  std::string subject() const {
-    return region == nullptr ? label() : label() + ": " + std::string(field->key);
-  }
-};
-
-// Whether an entry of the field's editor can give `v`: limits of the plain
-// shape keep what is in range; the entries with their own rules (the minute,
-// a ship's task force) are tried on every number a user might type.
-bool entryGives(const schema::Limit& limit, int v) {
-  if (limit.apply(v) == v) return true;
-  if (limit.custom == nullptr) return false;
-  for (int typed = -1000; typed <= 1000; ++typed)
-    if (limit.apply(typed) == v) return true;
-  return false;
-}
-
-// Collects the input's values into copies of the images, checking each one;
-// the originals change only when the whole input passed.
-class Importer {
- public:
-  Importer(const std::string& from, Image* scenario, Image* map, Streams io)
-      : from_(from), io_(io), scenario_(scenario), map_(map) {
-    if (scenario) newScenario_ = *scenario;
-    if (map) newMap_ = *map;
-  }
-
-  void error(const std::string& place, const std::string& what) {
-    complain(io_, from_, place.empty() ? what : place + ": " + what);
-    failed_ = true;
-  }
-  // Said only once the whole input passed: a refused input writes nothing.
-  void warning(const std::string& place, const std::string& what) {
-    warnings_.push_back(place.empty() ? what : place + ": " + what);
-  }
-  // A line of its own under the errors, to help mend them.
-  void hint(const std::string& line) { io_.err << line << '\n'; }
-
-  // A region key, or nothing (said) when there is no such region.
-  const RegionDef* region(const std::string& place, const std::string& key) {
-    const RegionDef* r = schema::findRegion(key);
-    if (r == nullptr) error(place, key + ": no such region");
-    return r;
-  }
-
-  // A record number of region r, or nothing (said).
-  std::optional<int> record(const std::string& place, const RegionDef& r, const Value& v) {
-    if (!v.number) {
-      error(place, std::string(r.key) + ": number: " + shown(v) + " is not a whole number");
-      return std::nullopt;
-    }
-    if (*v.number < r.first || *v.number > r.last) {
-      error(place, std::string(r.key) + ' ' + std::to_string(*v.number) + ": no such record (" +
-                       std::to_string(r.first) + '-' + std::to_string(r.last) + ')');
-      return std::nullopt;
-    }
-    return static_cast<int>(*v.number);
-  }
-
-  // Whether record n of region r was given already; says so when it was.
-  bool repeated(const std::string& place, const RegionDef& r, int n) {
-    auto [it, fresh] = seen_.emplace(std::make_pair(&r, n), place);
-    if (!fresh)
-      error(place, Target{&r, nullptr, n}.label() + ": given twice (first at " + it->second + ')');
-    return !fresh;
-  }
-
-  void set(const std::string& place, const Target& t, const Value& v) {
-    if (t.region == nullptr)
-      needsMap_ = true;
-    else
-      needsScenario_ = true;
-    Image& img = t.region == nullptr ? newMap_ : newScenario_;
-    if (t.field->kind == Kind::kName)
-      setName(place, t, img, v);
-    else
-      setNumber(place, t, img, v);
-  }
-
-  // The outcome: the images changed, or the reason they were not.
-  int finish() {
-    if (failed_) return kFound;
-    if (needsScenario_ && scenario_ == nullptr) {
-      complain(io_, from_, "holds scenario fields: name the SCENARIO to import into");
-      return kTrouble;
-    }
-    if (needsMap_ && map_ == nullptr) {
-      complain(io_, from_, "holds map cells: name the map file with --map MAP");
-      return kTrouble;
-    }
-    for (const std::string& w : warnings_) warn(io_, from_, w);
-    if (scenario_) *scenario_ = std::move(newScenario_);
-    if (map_) *map_ = std::move(newMap_);
-    return kOk;
-  }
-
-  // A text quoted as JSON quotes it; bytes that are no UTF-8 show as U+FFFD.
-  static std::string shown(const Value& v) {
-    return v.isText ? Json(v.text).dump(-1, ' ', false, Json::error_handler_t::replace) : v.text;
-  }
-
- private:
-  void setNumber(const std::string& place, const Target& t, Image& img, const Value& v) {
-    const FieldDef& f = *t.field;
-    if (!v.number) {
-      error(place, t.subject() + ": " + shown(v) + " is not a whole number");
-      return;
-    }
-    if (*v.number < f.minValue() || *v.number > f.maxValue()) {
-      error(place, t.subject() + ": " + v.text + " does not fit a " +
-                       (f.kind == Kind::kWord ? "word (-32768 to 32767)" : "byte (0-255)"));
-      return;
-    }
-    const int n = static_cast<int>(*v.number);
-    if (img.value(f, t.record) == n) return;
-    if (!entryGives(f.limit, n))
-      warning(place, t.subject() + ": " + v.text + " is beyond what the editor's entry gives (it " +
-                         "would store " + std::to_string(f.limit.apply(n)) + "); written as given");
-    img.setValue(f, t.record, n);
-  }
-
-  void setName(const std::string& place, const Target& t, Image& img, const Value& v) {
-    const FieldDef& f = *t.field;
-    if (!v.isText) {
-      error(place, t.subject() + ": " + v.text + " is not a text");
-      return;
-    }
-    std::string bad;
-    const std::optional<std::string> bytes = nametext::fromUtf8(v.text, &bad);
-    if (!bytes) {
-      error(place, t.subject() + ": " +
-                       (bad == "invalid UTF-8" ? bad : bad + " has no code page 437 glyph"));
-      return;
-    }
-    const auto length = std::to_string(bytes->size());
-    if (bytes->size() > static_cast<std::size_t>(f.width)) {
-      error(place, t.subject() + ": " + shown(v) + " is " + length +
-                       " characters long; the slot holds " + std::to_string(f.width));
-      return;
-    }
-    if (img.name(f, t.record) == *bytes) return;
-    if (bytes->size() > static_cast<std::size_t>(f.nameMax))
-      warning(place, t.subject() + ": " + shown(v) + " is " + length +
-                         " characters long; the editor's entry keeps " + std::to_string(f.nameMax) +
-                         "; written as given");
-    img.setName(f, t.record, *bytes);
-  }
-
-  const std::string& from_;
-  Streams io_;
-  Image* scenario_;
-  Image* map_;
-  Image newScenario_, newMap_;
-  bool failed_ = false, needsScenario_ = false, needsMap_ = false;
-  std::map<std::pair<const RegionDef*, int>, std::string> seen_;
-  std::vector<std::string> warnings_;
-};
 
 // --- JSON -------------------------------------------------------------------
 
@@ -424,17 +244,6 @@ std::optional<std::vector<CsvRow>> csvRows(Importer& im, std::string_view text) 
   return std::move(st.rows);
 }
 
-// A number cell: an optional minus sign, then digits.
-Value csvValue(const std::string& cell) {
-  const std::size_t sign = !cell.empty() && cell[0] == '-' ? 1 : 0;
-  if (cell.size() == sign || cell.find_first_not_of("0123456789", sign) != std::string::npos)
-    return Value{std::nullopt, cell, true};
-  long long n = 0;
-  if (std::from_chars(cell.data(), cell.data() + cell.size(), n).ec != std::errc())
-    n = sign ? -kFarOut : kFarOut;
-  return Value{n, cell, false};
-}
-
 void importMapCsv(Importer& im, const std::vector<CsvRow>& rows) {
   if (rows.size() > static_cast<std::size_t>(layout::kMapHeight))
     return im.error("line " + std::to_string(rows[layout::kMapHeight].line),
@@ -449,7 +258,7 @@ void importMapCsv(Importer& im, const std::vector<CsvRow>& rows) {
     for (std::size_t x = 0; x < rows[y].cells.size(); ++x)
       im.set(place,
              Target{nullptr, &schema::kMapTerrain, static_cast<int>(y * layout::kMapWidth + x)},
-             csvValue(rows[y].cells[x]));
+             cellValue(rows[y].cells[x]));
   }
 }
 
@@ -485,14 +294,14 @@ void importRegionCsv(Importer& im, const RegionDef& r, const std::vector<CsvRow>
     }
     int n = r.first;
     if (r.numbered) {
-      const auto number = im.record(place, r, csvValue(row.cells[numberColumn]));
+      const auto number = im.record(place, r, cellValue(row.cells[numberColumn]));
       if (!number || im.repeated(place, r, *number)) continue;
       n = *number;
     }
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       if (columns[c] == nullptr) continue;
       // A name cell is the name itself; a number cell holds digits.
-      Value v = csvValue(row.cells[c]);
+      Value v = cellValue(row.cells[c]);
       if (columns[c]->kind == Kind::kName) v = Value{std::nullopt, row.cells[c], true};
       im.set(place, Target{&r, columns[c], n}, v);
     }

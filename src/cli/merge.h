@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/changes.h"
 #include "cli/command.h"
+#include "core/changes.h"
 #include "scenario/image.h"
 
 // `morlit merge`: a three-way merge of scenarios, or of maps, field by field,

@@ -15,7 +15,7 @@
 // changed. Changes come in the order every tool lists them: regions as the
 // schema has them, records by number, fields as the schema has them; map
 // cells row by row; then the bytes no field shows, then the length.
-namespace morlit::cli {
+namespace morlit::core {
 
 struct Change {
   enum class Kind {
@@ -75,4 +75,4 @@ void writeChangesJson(std::ostream& out, const std::vector<Change>& changes);
 // Any list so: "[]" when it is empty.
 void writeJsonArray(std::ostream& out, const std::vector<nlohmann::ordered_json>& items);
 
-}  // namespace morlit::cli
+}  // namespace morlit::core

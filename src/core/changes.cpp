@@ -1,10 +1,10 @@
-#include "cli/changes.h"
+#include "core/changes.h"
 
 #include <algorithm>
 
 #include "scenario/name_text.h"
 
-namespace morlit::cli {
+namespace morlit::core {
 
 namespace {
 
@@ -188,4 +188,4 @@ void writeJsonArray(std::ostream& out, const std::vector<nlohmann::ordered_json>
   out << "]\n";
 }
 
-}  // namespace morlit::cli
+}  // namespace morlit::core
