@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test setup sanitize format clean
+.PHONY: all build web run test setup sanitize format clean
 
 all: build
 
@@ -22,12 +22,20 @@ build: setup $(BUILD)/CMakeCache.txt
 run: build
 	@sh tools/run_demo.sh $(BUILD)
 
-test: build
+# The page, build/web/morlit.html: one file to open in any browser.
+web: build
+	cmake --build $(BUILD) --target morlit_page
+
+# The page's tests run on the npm packages the lock file names, no others.
+node_modules/.package-lock.json: package-lock.json | setup
+	npm ci --no-audit --no-fund
+
+test: build web node_modules/.package-lock.json
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: setup
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMORLIT_SANITIZE=ON -DMORLIT_BENCH=OFF
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMORLIT_SANITIZE=ON -DMORLIT_BENCH=OFF -DMORLIT_WEB=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
@@ -35,4 +43,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize node_modules

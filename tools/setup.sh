@@ -6,8 +6,14 @@ set -e
 need=""
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for p in g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux \
-  libcli11-dev nlohmann-json3-dev libcsv-dev libpng-dev python3-jsonschema "$@"; do
+  libcli11-dev nlohmann-json3-dev libcsv-dev libpng-dev python3-jsonschema \
+  emscripten node-acorn "$@"; do
   have "$p" || need="$need $p"
+done
+# The page's build and tests: Node.js with npm, and a browser. A machine may
+# have Node.js and npm from elsewhere than Debian; those serve as well.
+for p in nodejs:node npm:npm chromium:chromium; do
+  command -v "${p#*:}" >/dev/null 2>&1 || have "${p%%:*}" || need="$need ${p%%:*}"
 done
 [ -z "$need" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then

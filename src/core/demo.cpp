@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "scenario/layout.h"

@@ -277,11 +277,15 @@ std::optional<Finding> checkMapLength(std::size_t length) {
   return lengthFinding(length, length < L::kMapSize, "is below " + str(L::kMapSize));
 }
 
-std::string findingLine(const std::string& file, const Finding& f) {
-  std::string line = file + ": " + (f.error ? "error" : "warning") + ": " + f.region;
+std::string findingText(const Finding& f) {
+  std::string line = std::string(f.error ? "error" : "warning") + ": " + f.region;
   if (f.number) line += " " + str(*f.number);
   if (f.name) line += " " + nlohmann::json(*f.name).dump();
   return line + ": " + f.field + " " + std::to_string(f.value) + " " + f.message;
+}
+
+std::string findingLine(const std::string& file, const Finding& f) {
+  return file + ": " + findingText(f);
 }
 
 std::string countLine(int errors, int warnings) {

@@ -27,7 +27,9 @@ std::vector<Finding> checkScenario(const Image& img);
 std::optional<Finding> checkScenarioLength(std::size_t length);
 std::optional<Finding> checkMapLength(std::size_t length);
 
-// "FILE: error: ships 12 \"Hood\": class 0 names no ship class"
+// "error: ships 12 \"Hood\": class 0 names no ship class"
+std::string findingText(const Finding& f);
+// The same after "FILE: ", as `morlit check` prints it.
 std::string findingLine(const std::string& file, const Finding& f);
 
 // The count under the findings: "1 error, 2 warnings".

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scenario/image.h"
+
+// The page's scenario and map in memory: the bytes as opened or last saved,
+// the bytes now, and the edits between them as undo steps. Every read, edit,
+// check and change list goes through the core, as the command line's do;
+// results go to the page's script as JSON texts.
+namespace morlit::web {
+
+class Session {
+ public:
+  // Any bytes at all; a new file starts a new history.
+  void open(std::vector<std::uint8_t> bytes);
+  void openMap(std::vector<std::uint8_t> bytes);
+  bool hasMap() const { return hasMap_; }
+
+  // {"rows":[{"number":1,"blank":false,"cells":["Seiryu",...]}]}: every
+  // record of the region, its field cells as a table shows them.
+  std::string table(const std::string& region) const;
+  // Cells as typed: [{"region","number","field","text"}]. All or none are
+  // written, as one undo step: {"ok","errors":[...],"warnings":[...]}.
+  std::string edit(const std::string& editsJson);
+
+  bool undo();
+  bool redo();
+  bool canUndo() const { return !undo_.empty(); }
+  bool canRedo() const { return !redo_.empty(); }
+
+  // {"findings":[{"line","error","region","number","field"}],"count",
+  // "errors","warnings"}: what `morlit check` finds, without "FILE: ".
+  std::string check() const;
+  // {"lines":[...]}: what `morlit diff` prints of the saved files against
+  // these, the scenario's lines first, then the map's.
+  std::string changes() const;
+
+  const std::vector<std::uint8_t>& bytes() const { return now_.scenario.bytes; }
+  const std::vector<std::uint8_t>& savedBytes() const { return saved_.scenario.bytes; }
+  const std::vector<std::uint8_t>& mapBytes() const { return now_.map.bytes; }
+  const std::vector<std::uint8_t>& savedMapBytes() const { return saved_.map.bytes; }
+  void markSaved() { saved_.scenario = now_.scenario; }
+  void markMapSaved() { saved_.map = now_.map; }
+  bool dirty() const { return now_.scenario.bytes != saved_.scenario.bytes; }
+  bool mapDirty() const { return now_.map.bytes != saved_.map.bytes; }
+
+ private:
+  struct Files {
+    Image scenario, map;
+  };
+  // Enough for a long afternoon's edits; the oldest go first.
+  static constexpr std::size_t kMaxSteps = 1000;
+
+  Files now_, saved_;
+  bool hasMap_ = false;
+  std::vector<Files> undo_, redo_;
+};
+
+// The regions and their columns, as `morlit export --format csv` heads
+// them, with what each holds: {"regions":[{"key","numbered","first","last",
+// "doc","columns":[{"key","doc"}]}]}.
+std::string schemaJson();
+
+}  // namespace morlit::web
