@@ -10,7 +10,7 @@ set -u
 src=${1:-$(dirname "$0")/../src}
 order="scenario core console editors shell cli"
 
-# The layers a layer off the line may include.
+# The layers a layer off the line may include, besides its own.
 beside() {
   case $1 in
     web) echo "scenario core" ;;
@@ -38,7 +38,7 @@ for layer in $order web; do
     while read -r line target; do
       to=$(rank "$target")
       if [ -n "$allowed" ]; then
-        case " $allowed " in
+        case " $allowed $layer " in
           *" $target "*) ;;
           *) echo "${file#"$src"/}:$line: includes $target/ from $layer/, which stands on $allowed alone"
              status=1 ;;

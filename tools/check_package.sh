@@ -1,6 +1,6 @@
 #!/bin/sh
 # Packs a build as a .deb and checks that the package holds the program, its
-# manual and its shell completion scripts, and declares exactly the shared
+# manual, its shell completion scripts and the page, and declares exactly the shared
 # libraries the program links.
 # Usage: check_package.sh CPACK BUILD_DIR OUT_DIR
 set -eu
@@ -27,6 +27,14 @@ for path in '\./usr/bin/morlit' '\./usr/share/man/man1/morlit\.1(\.gz)?' \
     status=1
   fi
 done
+# The page, where the build made it: the very file the build left.
+if [ -f "$build/web/morlit.html" ]; then
+  if ! dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/morlit/morlit.html >"$out/page" 2>/dev/null ||
+    ! cmp -s "$build/web/morlit.html" "$out/page"; then
+    echo "./usr/share/morlit/morlit.html is missing from the package or not the page built"
+    status=1
+  fi
+fi
 if ! printf '%s\n' "$contents" | awk '$1 ~ /^-rwx/ && $NF == "./usr/bin/morlit"' | grep -q .; then
   echo "./usr/bin/morlit is not executable"
   status=1

@@ -316,25 +316,6 @@ std::string csvRegionKey(const std::string& from, const std::string& region) {
 
 // --- a map picture -----------------------------------------------------------
 
-// A whole picture's faults can be thousands; these many are enough to go by.
-constexpr std::size_t kFaultsShown = 20;
-
-void importPicture(Importer& im, std::string_view png, const mappicture::Palette& palette) {
-  const mappicture::CellsRead read = mappicture::readCells(png, palette);
-  for (std::size_t i = 0; i < std::min(read.faults.size(), kFaultsShown); ++i)
-    im.error("", read.faults[i]);
-  if (read.faults.size() > kFaultsShown)
-    im.error("", "and " + std::to_string(read.faults.size() - kFaultsShown) + " more faults");
-  if (read.markers)
-    im.hint("(a picture drawn with --scenario carries markers; draw one without it)");
-  if (!read.faults.empty()) return;
-  for (int cell = 0; cell < static_cast<int>(layout::kMapSize); ++cell) {
-    const int code = read.codes[static_cast<std::size_t>(cell)];
-    im.set("", Target{nullptr, &schema::kMapTerrain, cell},
-           Value{code, std::to_string(code), false});
-  }
-}
-
 }  // namespace
 
 int applyImport(std::string_view text, const std::string& from, const std::string& region,
@@ -359,7 +340,7 @@ int applyImport(std::string_view text, const std::string& from, const std::strin
                    ": a picture cannot tell them apart");
       return kTrouble;
     }
-    importPicture(im, text, colours.palette);
+    importCells(im, mappicture::readCells(text, colours.palette));
     return im.finish();
   }
   if (!colours.file.empty()) {

@@ -21,19 +21,6 @@ bool loadPalette(Streams io, const std::string& path, mp::Palette& out) {
   return true;
 }
 
-std::string gimpPalette(const mp::Palette& palette) {
-  std::string out = "GIMP Palette\nName: MORLIT terrain\nColumns: 16\n#\n";
-  for (int code = 0; code < 256; ++code) {
-    const mp::Rgb c = palette.colour[code];
-    char line[40];
-    std::snprintf(line, sizeof line, "%3d %3d %3d\tcode %d", c.r, c.g, c.b, code);
-    out += line;
-    if (!palette.label[code].empty()) out += ' ' + palette.label[code];
-    out += '\n';
-  }
-  return out;
-}
-
 std::string csvPalette(const mp::Palette& palette) {
   std::string out;
   for (int code = 0; code < 256; ++code) {
@@ -51,7 +38,7 @@ int runPalette(const PaletteOptions& o, Streams io) {
     complain(io, o.format, "no such format (gpl or csv)");
     return kTrouble;
   }
-  return emit(io, o.output, o.format == "gpl" ? gimpPalette(palette) : csvPalette(palette));
+  return emit(io, o.output, o.format == "gpl" ? mp::gimpPalette(palette) : csvPalette(palette));
 }
 
 void addPalette(CLI::App& app, Streams io, int& status) {

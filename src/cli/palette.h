@@ -22,9 +22,6 @@ int runPalette(const PaletteOptions& options, Streams io);
 // why on standard error and returns false.
 bool loadPalette(Streams io, const std::string& path, mappicture::Palette& out);
 
-// GIMP's palette format: a header, then "  r   g   b\tcode N" (and the
-// label) for every code.
-std::string gimpPalette(const mappicture::Palette& palette);
 // "code,#rrggbb" lines (and ",label" where a code has one), as --palette
 // reads them.
 std::string csvPalette(const mappicture::Palette& palette);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/map_picture.h"
 #include "scenario/layout.h"
 #include "scenario/name_text.h"
 
@@ -174,6 +175,23 @@ void Importer::setName(const std::string& place, const Target& t, Image& img, co
                        " characters long; the editor's entry keeps " + std::to_string(f.nameMax) +
                        "; written as given");
   img.setName(f, t.record, *bytes);
+}
+
+void importCells(Importer& im, const mappicture::CellsRead& read) {
+  // A whole picture's faults can be thousands; these many are enough to go by.
+  constexpr std::size_t kFaultsShown = 20;
+  for (std::size_t i = 0; i < std::min(read.faults.size(), kFaultsShown); ++i)
+    im.error("", read.faults[i]);
+  if (read.faults.size() > kFaultsShown)
+    im.error("", "and " + std::to_string(read.faults.size() - kFaultsShown) + " more faults");
+  if (read.markers)
+    im.hint("(a picture drawn with --scenario carries markers; draw one without it)");
+  if (!read.faults.empty()) return;
+  for (int cell = 0; cell < static_cast<int>(layout::kMapSize); ++cell) {
+    const int code = read.codes[static_cast<std::size_t>(cell)];
+    im.set("", Target{nullptr, &schema::kMapTerrain, cell},
+           Value{code, std::to_string(code), false});
+  }
 }
 
 EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>& edits) {

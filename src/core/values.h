@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/map_picture.h"
 #include "core/report.h"
 #include "scenario/image.h"
 #include "scenario/schema.h"
@@ -88,6 +89,9 @@ class Importer {
   std::vector<std::string> errors_;
   std::vector<std::string> warnings_;
 };
+
+// A picture's cells into the map, or its faults (the first few) as errors.
+void importCells(Importer& im, const mappicture::CellsRead& read);
 
 // One cell of a table: a field of a record by their keys, or (region "map")
 // the map cell of record 100 * y + x, and its text as typed.
