@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/import.h"
+#include "cli/map_picture.h"
 #include "demo.h"
 #include "scenario/layout.h"
 #include "web/session.h"
@@ -199,6 +200,125 @@ TEST(WebSession, SchemaColumnsAreTheCsvHeader) {
   EXPECT_EQ(keys, (std::vector<std::string>{"number", "name", "class", "damage", "task_force",
                                             "nationality", "fuel", "ammunition", "available",
                                             "fire_level", "cargo"}));
+}
+
+}  // namespace
+}  // namespace morlit
+
+namespace morlit {
+namespace {
+
+namespace mp = mappicture;
+
+web::Session demoWithMap() {
+  web::Session s = demoSession();
+  s.openMap(demo::mapBytes());
+  return s;
+}
+
+int firstBase(const Image& scenario, int& x, int& y) {
+  const schema::RegionDef& bases = *schema::findRegion("bases");
+  x = scenario.value(*bases.find("x"), 1);
+  y = scenario.value(*bases.find("y"), 1);
+  return 1;
+}
+
+TEST(WebSessionMap, PicturePixelsAreThoseOfTheCommandLinesPng) {
+  web::Session s = demoWithMap();
+  for (int scale : {2, 8, 16}) {
+    const std::vector<std::uint8_t> rgba = s.mapPixels(scale, false);
+    // The command line's PNG of the same map, read back, has the same cells.
+    const std::vector<std::uint8_t> png =
+        mp::png(mp::fromMap(demo::mapBytes()), mp::defaultPalette(), scale);
+    const mp::CellsRead fromPng = mp::readCells(
+        {reinterpret_cast<const char*>(png.data()), png.size()}, mp::defaultPalette());
+    const mp::CellsRead fromPage =
+        mp::cellsFromPixels(100 * scale, 80 * scale, rgba.data(), mp::defaultPalette());
+    ASSERT_TRUE(fromPage.faults.empty()) << scale;
+    EXPECT_EQ(fromPage.codes, fromPng.codes) << scale;
+    EXPECT_EQ(fromPage.codes, demo::mapBytes()) << scale;
+  }
+  EXPECT_TRUE(s.mapPixels(0, false).empty());
+  EXPECT_TRUE(s.mapPixels(17, false).empty());
+}
+
+TEST(WebSessionMap, APaintedPictureWritesWhatItsImportWrites) {
+  web::Session s = demoWithMap();
+  mp::Picture painted = mp::fromMap(demo::mapBytes());
+  for (int x = 10; x < 20; ++x) painted.terrain[static_cast<std::size_t>(5 * 100 + x)] = 24;
+  const std::vector<std::uint8_t> png = mp::png(painted, mp::defaultPalette(), 4);
+  Image imported{demo::mapBytes()};
+  std::ostringstream o, e;
+  ASSERT_EQ(cli::applyImport({reinterpret_cast<const char*>(png.data()), png.size()}, "p.png", "",
+                             nullptr, &imported, {o, e}),
+            0);
+  const mp::Pixels px = mp::pixels(painted, mp::defaultPalette(), 4);
+  std::vector<std::uint8_t> rgba;
+  for (std::size_t i = 0; i < px.rgb.size(); i += 3)
+    rgba.insert(rgba.end(), {px.rgb[i], px.rgb[i + 1], px.rgb[i + 2], 255});
+  const Json out = Json::parse(s.importPicture(rgba, 400, 320));
+  ASSERT_EQ(out["ok"], true) << out.dump();
+  EXPECT_EQ(s.mapBytes(), imported.bytes);
+  EXPECT_TRUE(s.undo());
+  EXPECT_EQ(s.mapBytes(), demo::mapBytes());
+
+  // Refused as the import refuses it, and nothing written.
+  struct Case {
+    int width, height;
+    std::string error;
+  } refused[] = {
+      {300, 200,
+       "the picture is 300 x 200 pixels; a map picture is 100 x 80, or k*100 x k*80 for a whole k "
+       "from 2 to 16 (800 x 640 as morlit map draws it)"},
+  };
+  for (const Case& c : refused) {
+    const std::vector<std::uint8_t> blank(static_cast<std::size_t>(c.width * c.height * 4), 255);
+    const Json r = Json::parse(s.importPicture(blank, c.width, c.height));
+    EXPECT_EQ(r["ok"], false);
+    EXPECT_EQ(r["errors"][0], c.error);
+  }
+  std::vector<std::uint8_t> marked = s.mapPixels(1, true);
+  const Json r = Json::parse(s.importPicture(marked, 100, 80));
+  EXPECT_EQ(r["ok"], false);
+  EXPECT_EQ(
+      r["hints"],
+      Json::array({"(a picture drawn with --scenario carries markers; draw one without it)"}));
+  EXPECT_EQ(Json::parse(s.importPicture({1, 2, 3}, 100, 80))["ok"], false);
+  EXPECT_EQ(s.mapBytes(), demo::mapBytes());
+}
+
+TEST(WebSessionMap, CellInfoNamesTheRecordsOnTheCell) {
+  web::Session s = demoWithMap();
+  int x = 0, y = 0;
+  firstBase(Image{demo::scenarioBytes()}, x, y);
+  const std::string here = std::to_string(x) + "," + std::to_string(y);
+  const int code = demo::mapBytes()[static_cast<std::size_t>(y * 100 + x)];
+  const Json base = Json::parse(s.table("bases"))["rows"][0]["cells"][0];
+  EXPECT_EQ(s.cellInfo(x, y), here + ": terrain " + std::to_string(code) + "; bases 1 \"" +
+                                  base.get<std::string>() + "\"");
+  // A second base on the cell, and a task force there too.
+  edit(s, {cell("bases", 2, "x", std::to_string(x)), cell("bases", 2, "y", std::to_string(y)),
+           cell("task_forces", 51, "x", std::to_string(x)),
+           cell("task_forces", 51, "y", std::to_string(y))});
+  const std::string info = s.cellInfo(x, y);
+  EXPECT_NE(info.find("; bases 2 \""), std::string::npos) << info;
+  EXPECT_NE(info.find("; task_forces 51 (Allied)"), std::string::npos) << info;
+  int onCell = 0;
+  for (const Json& m : Json::parse(s.markers()))
+    if (m["x"] == x && m["y"] == y) ++onCell;
+  EXPECT_GE(onCell, 3);
+  EXPECT_EQ(s.cellInfo(100, 0), "");
+}
+
+TEST(WebSessionMap, FillTakesTheConnectedCellsOfOneCode) {
+  web::Session s = demoSession();
+  s.openMap(std::vector<std::uint8_t>(layout::kMapSize, 0));
+  std::vector<Json> wall;
+  for (int y = 0; y < 80; ++y) wall.push_back(cell("map", y * 100 + 50, "terrain", "9"));
+  edit(s, wall);
+  EXPECT_EQ(Json::parse(s.fillCells(0, 0)).size(), 50u * 80);
+  EXPECT_EQ(Json::parse(s.fillCells(50, 3)).size(), 80u);
+  EXPECT_EQ(Json::parse(s.fillCells(-1, 0)).size(), 0u);
 }
 
 }  // namespace

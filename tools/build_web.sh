@@ -18,7 +18,7 @@ ln -sfn /usr/include/nlohmann "$out/include/nlohmann"
 sources="scenario/schema.cpp scenario/codes.cpp scenario/cp437.cpp scenario/name_text.cpp
   scenario/image.cpp scenario/in_use.cpp scenario/names.cpp
   core/report.cpp core/changes.cpp core/findings.cpp core/values.cpp core/record_text.cpp
-  core/demo.cpp web/session.cpp web/bindings.cpp"
+  core/map_picture.cpp core/demo.cpp web/session.cpp web/bindings.cpp"
 flags="-std=c++20 -Os -Wall -Wextra -fexceptions -I$src -I$out/include"
 
 objects=""

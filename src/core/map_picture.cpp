@@ -137,7 +137,8 @@ void addMarkers(Picture& picture, const Image& scenario) {
     picture.markers.push_back({Marker::Kind::kBase, x, y, colour, name,
                                "Base " + std::to_string(b) + " " + name + " (" +
                                    (owned.empty() ? "owner " + std::to_string(owner) : owned) +
-                                   "): " + cell(x, y)});
+                                   "): " + cell(x, y),
+                               b});
   }
   const schema::RegionDef& tfs = *schema::findRegion("task_forces");
   const std::vector<bool> used = inuse::taskForces(scenario);
@@ -149,7 +150,7 @@ void addMarkers(Picture& picture, const Image& scenario) {
     const std::string label = "TF " + std::to_string(t);
     picture.markers.push_back(
         {Marker::Kind::kTaskForce, x, y, side == inuse::Side::kAxis ? kAxis : kAllied, label,
-         label + (side == inuse::Side::kAxis ? " (Axis)" : " (Allied)") + ": " + cell(x, y)});
+         label + (side == inuse::Side::kAxis ? " (Axis)" : " (Allied)") + ": " + cell(x, y), t});
   }
 }
 

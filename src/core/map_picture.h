@@ -42,6 +42,7 @@ struct Marker {
   Rgb colour;
   std::string label;  // UTF-8
   std::string title;  // what hovering shows
+  int number = 0;     // the base's or the task force's record
 };
 
 struct Picture {

@@ -194,6 +194,20 @@ void importCells(Importer& im, const mappicture::CellsRead& read) {
   }
 }
 
+namespace {
+
+EditOutcome outcome(Importer& im, const std::string& missing) {
+  EditOutcome out;
+  out.ok = im.finish() == kOk;
+  out.errors = im.errors();
+  if (!out.ok && out.errors.empty()) out.errors.push_back(missing);
+  if (out.ok) out.warnings = im.warnings();
+  out.hints = im.hints();
+  return out;
+}
+
+}  // namespace
+
 EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>& edits) {
   // The page shows each message on its own, without a file's name before it.
   std::ostringstream quiet;
@@ -222,13 +236,15 @@ EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>&
     const Value v = f->kind == Kind::kName ? Value{std::nullopt, e.text, true} : cellValue(e.text);
     im.set("", Target{r, f, number}, v);
   }
-  EditOutcome out;
-  out.ok = im.finish() == kOk;
-  out.errors = im.errors();
-  if (!out.ok && out.errors.empty())
-    out.errors.push_back(map == nullptr ? "no map is open" : "no scenario is open");
-  if (out.ok) out.warnings = im.warnings();
-  return out;
+  return outcome(im, map == nullptr ? "no map is open" : "no scenario is open");
+}
+
+EditOutcome applyPicture(Image& map, int width, int height, const std::uint8_t* rgba) {
+  std::ostringstream quiet;
+  const std::string from;
+  Importer im(from, nullptr, &map, Streams{quiet, quiet});
+  importCells(im, mappicture::cellsFromPixels(width, height, rgba, mappicture::defaultPalette()));
+  return outcome(im, "no map is open");
 }
 
 }  // namespace morlit::core

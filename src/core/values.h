@@ -54,7 +54,10 @@ class Importer {
   void error(const std::string& place, const std::string& what);
   void warning(const std::string& place, const std::string& what);
   // A line of its own under the errors, to help mend them.
-  void hint(const std::string& line) { io_.err << line << '\n'; }
+  void hint(const std::string& line) {
+    io_.err << line << '\n';
+    hints_.push_back(line);
+  }
 
   // A region key, or nothing (said) when there is no such region.
   const schema::RegionDef* region(const std::string& place, const std::string& key);
@@ -71,6 +74,7 @@ class Importer {
   // "place: what" of each error and warning, in the order found.
   const std::vector<std::string>& errors() const { return errors_; }
   const std::vector<std::string>& warnings() const { return warnings_; }
+  const std::vector<std::string>& hints() const { return hints_; }
 
   // A text quoted as JSON quotes it; bytes that are no UTF-8 show as U+FFFD.
   static std::string shown(const Value& v);
@@ -88,6 +92,7 @@ class Importer {
   std::map<std::pair<const schema::RegionDef*, int>, std::string> seen_;
   std::vector<std::string> errors_;
   std::vector<std::string> warnings_;
+  std::vector<std::string> hints_;
 };
 
 // A picture's cells into the map, or its faults (the first few) as errors.
@@ -105,9 +110,13 @@ struct EditOutcome {
   bool ok = false;
   std::vector<std::string> errors;    // the first names the first refused cell
   std::vector<std::string> warnings;  // of a written edit
+  std::vector<std::string> hints;     // lines under the errors, to help mend them
 };
 // Writes every cell, as an import of the same values would, or none of them
 // when any is refused. `map` may be nullptr when no edit is of the map.
 EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>& edits);
+// A map picture's pixels, 8-bit RGBA, into the map as `morlit import
+// P.png --map` takes them in the default palette: all cells or none.
+EditOutcome applyPicture(Image& map, int width, int height, const std::uint8_t* rgba);
 
 }  // namespace morlit::core

@@ -32,6 +32,8 @@ val blankMap() { return bytesOut(std::vector<std::uint8_t>(morlit::layout::kMapS
 
 EMSCRIPTEN_BINDINGS(morlit) {
   emscripten::function("schema", &morlit::web::schemaJson);
+  emscripten::function("palette", &morlit::web::paletteJson);
+  emscripten::function("paletteGpl", &morlit::web::paletteGpl);
   emscripten::function("demoScenario", &demoScenario);
   emscripten::function("demoMap", &demoMap);
   emscripten::function("blankScenario", &blankScenario);
@@ -59,6 +61,18 @@ EMSCRIPTEN_BINDINGS(morlit) {
                 emscripten::optional_override([](Session& s) { return bytesOut(s.mapBytes()); }))
       .function("savedMapBytes", emscripten::optional_override(
                                      [](Session& s) { return bytesOut(s.savedMapBytes()); }))
+      .function("markers", &Session::markers)
+      .function("mapPixels", emscripten::optional_override([](Session& s, int scale, bool markers) {
+                  return bytesOut(s.mapPixels(scale, markers));
+                }))
+      .function("mapSvg", &Session::mapSvg)
+      .function("cellInfo", &Session::cellInfo)
+      .function("fillCells", &Session::fillCells)
+      .function("importPicture",
+                emscripten::optional_override(
+                    [](Session& s, const std::string& rgba, int width, int height) {
+                      return s.importPicture(bytesIn(rgba), width, height);
+                    }))
       .function("markSaved", &Session::markSaved)
       .function("markMapSaved", &Session::markMapSaved)
       .function("dirty", &Session::dirty)

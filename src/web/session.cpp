@@ -1,11 +1,14 @@
 #include "web/session.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/changes.h"
 #include "core/findings.h"
+#include "core/map_picture.h"
 #include "core/record_text.h"
 #include "core/values.h"
+#include "scenario/layout.h"
 #include "scenario/schema.h"
 
 namespace morlit::web {
@@ -16,10 +19,19 @@ using Json = nlohmann::ordered_json;
 
 // The page's own JSON is well formed; anything else is refused, not thrown.
 std::string refusal(const std::string& why) {
-  return Json{{"ok", false}, {"errors", Json::array({why})}, {"warnings", Json::array()}}.dump();
+  return Json{{"ok", false},
+              {"errors", Json::array({why})},
+              {"warnings", Json::array()},
+              {"hints", Json::array()}}
+      .dump();
 }
 
 std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string outcomeJson(const core::EditOutcome& out) {
+  return dumped(Json{
+      {"ok", out.ok}, {"errors", out.errors}, {"warnings", out.warnings}, {"hints", out.hints}});
+}
 
 }  // namespace
 
@@ -71,13 +83,99 @@ std::string Session::edit(const std::string& editsJson) {
   Files next = now_;
   const core::EditOutcome out =
       core::applyEdits(&next.scenario, hasMap_ ? &next.map : nullptr, edits);
-  if (out.ok && (next.scenario.bytes != now_.scenario.bytes || next.map.bytes != now_.map.bytes)) {
-    undo_.push_back(std::move(now_));
-    if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
-    redo_.clear();
-    now_ = std::move(next);
+  if (out.ok) step(std::move(next));
+  return outcomeJson(out);
+}
+
+void Session::step(Files next) {
+  if (next.scenario.bytes == now_.scenario.bytes && next.map.bytes == now_.map.bytes) return;
+  undo_.push_back(std::move(now_));
+  if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
+  redo_.clear();
+  now_ = std::move(next);
+}
+
+std::string Session::importPicture(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  if (!hasMap_) return refusal("no map is open");
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return refusal("the picture's pixels do not fill its size");
+  Files next = now_;
+  const core::EditOutcome out = core::applyPicture(next.map, width, height, rgba.data());
+  if (out.ok) step(std::move(next));
+  return outcomeJson(out);
+}
+
+mappicture::Picture Session::picture(bool markers) const {
+  mappicture::Picture p = mappicture::fromMap(now_.map.bytes);
+  if (markers) mappicture::addMarkers(p, now_.scenario);
+  return p;
+}
+
+std::string Session::markers() const {
+  Json out = Json::array();
+  for (const mappicture::Marker& m : picture(true).markers)
+    out.push_back(
+        Json{{"kind", m.kind == mappicture::Marker::Kind::kBase ? "bases" : "task_forces"},
+             {"number", m.number},
+             {"x", m.x},
+             {"y", m.y},
+             {"colour", mappicture::hex(m.colour)},
+             {"label", m.label},
+             {"title", m.title}});
+  return dumped(out);
+}
+
+std::vector<std::uint8_t> Session::mapPixels(int scale, bool markers) const {
+  if (scale < 1 || scale > mappicture::kMaxScale) return {};
+  const mappicture::Pixels px =
+      mappicture::pixels(picture(markers), mappicture::defaultPalette(), scale);
+  std::vector<std::uint8_t> rgba(px.rgb.size() / 3 * 4, 255);
+  for (std::size_t i = 0, j = 0; i < px.rgb.size(); i += 3, j += 4)
+    std::copy_n(&px.rgb[i], 3, &rgba[j]);
+  return rgba;
+}
+
+std::string Session::mapSvg(const std::string& title) const {
+  return mappicture::svg(picture(true), mappicture::defaultPalette(), title);
+}
+
+std::string Session::cellInfo(int x, int y) const {
+  if (x < 0 || x >= layout::kMapWidth || y < 0 || y >= layout::kMapHeight) return {};
+  std::string out = std::to_string(x) + ',' + std::to_string(y) + ": terrain " +
+                    std::to_string(now_.map.value(schema::kMapTerrain, y * layout::kMapWidth + x));
+  for (const mappicture::Marker& m : picture(true).markers) {
+    if (m.x != x || m.y != y) continue;
+    const bool base = m.kind == mappicture::Marker::Kind::kBase;
+    out += "; " + core::recordHeading(
+                      now_.scenario, *schema::findRegion(base ? "bases" : "task_forces"), m.number);
   }
-  return dumped(Json{{"ok", out.ok}, {"errors", out.errors}, {"warnings", out.warnings}});
+  return out;
+}
+
+std::string Session::fillCells(int x, int y) const {
+  Json out = Json::array();
+  if (x < 0 || x >= layout::kMapWidth || y < 0 || y >= layout::kMapHeight) return dumped(out);
+  const auto code = [this](int cell) { return now_.map.value(schema::kMapTerrain, cell); };
+  const int start = y * layout::kMapWidth + x;
+  std::vector<bool> seen(layout::kMapSize, false);
+  std::vector<int> todo{start};
+  seen[static_cast<std::size_t>(start)] = true;
+  while (!todo.empty()) {
+    const int c = todo.back();
+    todo.pop_back();
+    out.push_back(c);
+    const int cx = c % layout::kMapWidth, cy = c / layout::kMapWidth;
+    const int next[4][2] = {{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
+    for (const auto& [nx, ny] : next) {
+      if (nx < 0 || nx >= layout::kMapWidth || ny < 0 || ny >= layout::kMapHeight) continue;
+      const int n = ny * layout::kMapWidth + nx;
+      if (seen[static_cast<std::size_t>(n)] || code(n) != code(start)) continue;
+      seen[static_cast<std::size_t>(n)] = true;
+      todo.push_back(n);
+    }
+  }
+  return dumped(out);
 }
 
 bool Session::undo() {
@@ -142,7 +240,17 @@ std::string schemaJson() {
                            {"doc", r.doc},
                            {"columns", columns}});
   }
-  return dumped(Json{{"regions", regions}});
+  return dumped(Json{{"regions", regions},
+                     {"map", {{"width", layout::kMapWidth}, {"height", layout::kMapHeight}}}});
 }
+
+std::string paletteJson() {
+  const mappicture::Palette p = mappicture::defaultPalette();
+  Json out = Json::array();
+  for (const mappicture::Rgb& c : p.colour) out.push_back(mappicture::hex(c));
+  return dumped(out);
+}
+
+std::string paletteGpl() { return mappicture::gimpPalette(mappicture::defaultPalette()); }
 
 }  // namespace morlit::web

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/map_picture.h"
 #include "scenario/image.h"
 
 // The page's scenario and map in memory: the bytes as opened or last saved,
@@ -38,6 +39,21 @@ class Session {
   // these, the scenario's lines first, then the map's.
   std::string changes() const;
 
+  // The map's picture as `morlit map` draws it: {"kind","number","x","y",
+  // "colour","label","title"} a marker, its pixels as RGBA at `scale`
+  // pixels a cell (markers or not), and the SVG `morlit map --scenario`
+  // writes under `title`.
+  std::string markers() const;
+  std::vector<std::uint8_t> mapPixels(int scale, bool markers) const;
+  std::string mapSvg(const std::string& title) const;
+  // "12,34: terrain 3; bases 3 \"Name\"; task_forces 51 (Allied)"
+  std::string cellInfo(int x, int y) const;
+  // [cell, ...]: the cells 4-connected to (x, y) that hold its code.
+  std::string fillCells(int x, int y) const;
+  // A picture's pixels (RGBA, width x height) into the map, as an import of
+  // the PNG would take them: one undo step, or nothing with the reasons.
+  std::string importPicture(const std::vector<std::uint8_t>& rgba, int width, int height);
+
   const std::vector<std::uint8_t>& bytes() const { return now_.scenario.bytes; }
   const std::vector<std::uint8_t>& savedBytes() const { return saved_.scenario.bytes; }
   const std::vector<std::uint8_t>& mapBytes() const { return now_.map.bytes; }
@@ -57,11 +73,19 @@ class Session {
   Files now_, saved_;
   bool hasMap_ = false;
   std::vector<Files> undo_, redo_;
+
+  // A new state of the files as the next undo step, when it differs.
+  void step(Files next);
+  mappicture::Picture picture(bool markers) const;
 };
 
 // The regions and their columns, as `morlit export --format csv` heads
 // them, with what each holds: {"regions":[{"key","numbered","first","last",
-// "doc","columns":[{"key","doc"}]}]}.
+// "doc","columns":[{"key","doc"}]}],"map":{"width","height"}}.
 std::string schemaJson();
+// The terrain colours, "#rrggbb" for each code 0..255, and the GIMP palette
+// `morlit palette` writes.
+std::string paletteJson();
+std::string paletteGpl();
 
 }  // namespace morlit::web
