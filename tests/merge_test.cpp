@@ -378,8 +378,8 @@ void expectOnlyBehindNames(const Image& a, const Image& b) {
   ASSERT_EQ(a.bytes.size(), b.bytes.size());
   for (std::uint32_t i = 0; i < a.bytes.size(); ++i) {
     if (a.bytes[i] == b.bytes[i]) continue;
-    const schema::FieldAt* f = schema::fieldAt(i);
-    ASSERT_TRUE(f != nullptr && f->field->kind == schema::Kind::kName) << "offset " << i;
+    const auto f = schema::fieldAt(i);
+    ASSERT_TRUE(f && f->field->kind == schema::Kind::kName) << "offset " << i;
     EXPECT_GT(i - f->field->at(f->record), a.name(*f->field, f->record).size()) << "offset " << i;
   }
 }
