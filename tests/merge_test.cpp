@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "cli/export.h"
 #include "cli_support.h"
@@ -369,7 +370,9 @@ void resize(Image& img, std::mt19937& rng) {
 }
 
 std::string exported(const Image& img) {
-  return cli::exportJson(img, nullptr, nullptr, true).dump();
+  std::ostringstream out;
+  cli::writeExportJson(out, img, nullptr, nullptr, true);
+  return out.str();
 }
 
 // Where two results that export the same may differ: inside a name's slot
