@@ -1,9 +1,16 @@
-// The whole-process cost of a command, from spawning `morlit` to its exit,
-// against a bare C++ program that prints a line: the dynamic loader's work
-// (libraries, relocations) and all set-up before main's first line, which no
-// benchmark in memory sees. Both run in turns in one run, so the machine's
-// load weighs on both alike; `ratio` is the median of command / bare over
-// the pairs.
+// The whole-process cost of a command, as the CPU time of `morlit` from its
+// spawn to its exit, against a bare C++ program that prints a line: the
+// dynamic loader's work (libraries, relocations) and all set-up before
+// main's first line, which no benchmark in memory sees. Both run in turns in
+// one run, the first of a pair taking turns too, so the machine's load
+// weighs on both alike; `ratio` is the median of command / bare over the
+// pairs.
+//
+// And the commands a script runs on one file against the tools it would use
+// beside them, on the same files: export against xxd, diff against cmp -l.
+// The files are designer-like scenarios, the demo with 40 of its bytes
+// changed, a different one at each pair, as git's textconv meets them
+// across a file's history.
 //
 // And the full-screen editor's start-up over a pty: from the fork to the
 // main menu drawn and the editor waiting for a key, and its peak resident
@@ -13,6 +20,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +29,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_support.h"
@@ -35,15 +46,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The demo files in a folder of their own, for as long as a benchmark runs.
+// The demo files in a folder of their own, for as long as a benchmark runs,
+// and `variants` copies of the demo scenario with 40 random bytes changed,
+// VAR0.DAT on.
 struct DemoFolder {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "morlit-bench-startup";
-  DemoFolder() {
+  explicit DemoFolder(int variants = 0) {
     std::filesystem::remove_all(dir);
     const auto report = demo::writeDemo(dir);
     if (!report.error.empty()) throw std::runtime_error(report.error);
+    std::mt19937 rng(1942);
+    for (int i = 0; i < variants; ++i) {
+      std::vector<std::uint8_t> bytes = demo::scenarioBytes();
+      for (int k = 0; k < 40; ++k) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
+      std::ofstream(dir / variant(i), std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+    }
   }
   ~DemoFolder() { std::filesystem::remove_all(dir); }
+  static std::string variant(int i) { return "VAR" + std::to_string(i) + ".DAT"; }
 };
 
 double median(std::vector<double> v) {
@@ -52,10 +74,12 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Runs `argv` in `dir` with its input and output on /dev/null; the seconds
-// from the spawn to its exit. posix_spawn shares the parent's memory until
-// the exec, so the cost of starting does not grow with the benchmark's size.
-double timeRun(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
+// Runs `argv` in `dir` with its input and output on /dev/null; the CPU
+// seconds (user and system) it used from the spawn to its exit, which a
+// busy machine stretches less than the time on the clock. posix_spawn
+// shares the parent's memory until the exec, so the cost of starting does
+// not grow with the benchmark's size. A status but `ok` counts as a failure.
+double timeRun(const std::vector<std::string>& argv, const std::filesystem::path& dir, int ok = 0) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -65,44 +89,67 @@ double timeRun(const std::vector<std::string>& argv, const std::filesystem::path
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  const auto start = Clock::now();
   pid_t pid;
-  const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed) throw std::runtime_error("cannot start " + argv[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error(argv[0] + " did not end with status 0");
-  return seconds;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != ok)
+    throw std::runtime_error(argv[0] + " did not end with status " + std::to_string(ok));
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void BM_StartupAgainstBare(benchmark::State& state, std::vector<std::string> args) {
-  std::vector<std::string> command{MORLIT_BENCH_PROGRAM};
-  command.insert(command.end(), args.begin(), args.end());
-  const std::vector<std::string> bare{MORLIT_BENCH_BARE};
-  std::vector<double> bareTimes, commandTimes, ratios;
+// One pair's two processes, on the pair's file when there is one.
+struct Pair {
+  std::function<std::vector<std::string>(int pair)> command, other;
+  int status = 0;  // what both end with
+  int variants = 0;
+};
+
+// Times `command` against `other` in pairs, the first of a pair taking
+// turns; `ratio` is the median of command / other.
+void BM_AgainstOther(benchmark::State& state, const Pair& p, const char* otherName) {
+  std::vector<double> otherTimes, commandTimes, ratios;
   try {
-    const DemoFolder demo;
+    const DemoFolder demo(p.variants);
     // Libraries and files into the page cache first.
-    timeRun(bare, demo.dir);
-    timeRun(command, demo.dir);
+    timeRun(p.other(0), demo.dir, p.status);
+    timeRun(p.command(0), demo.dir, p.status);
+    int pair = 0;
     for (auto _ : state) {
-      const double b = timeRun(bare, demo.dir);
-      const double c = timeRun(command, demo.dir);
-      state.SetIterationTime(c);
-      bareTimes.push_back(b);
-      commandTimes.push_back(c);
-      ratios.push_back(c / b);
+      const auto o = p.other(pair), c = p.command(pair);
+      double ot, ct;
+      if (pair % 2 == 0) {
+        ot = timeRun(o, demo.dir, p.status);
+        ct = timeRun(c, demo.dir, p.status);
+      } else {
+        ct = timeRun(c, demo.dir, p.status);
+        ot = timeRun(o, demo.dir, p.status);
+      }
+      ++pair;
+      state.SetIterationTime(ct);
+      otherTimes.push_back(ot);
+      commandTimes.push_back(ct);
+      // A run too short for the clock's grain says nothing of the quotient.
+      if (ot > 0) ratios.push_back(ct / ot);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
-  state.counters["bare_ms"] = median(bareTimes) * 1e3;
+  state.counters[std::string(otherName) + "_ms"] = median(otherTimes) * 1e3;
   state.counters["command_ms"] = median(commandTimes) * 1e3;
   state.counters["ratio"] = median(ratios);
+}
+
+std::vector<std::string> morlit(std::vector<std::string> args) {
+  args.insert(args.begin(), MORLIT_BENCH_PROGRAM);
+  return args;
 }
 
 struct EditorStart {
@@ -175,15 +222,44 @@ void BM_EditorFirstScreenOverPty(benchmark::State& state) {
 }
 
 const bool registered = [] {
-  const std::pair<const char*, std::vector<std::string>> commands[] = {
-      {"Version", {"--version"}},
-      {"DiffDemoWithItself", {"diff", demo::kScenarioName, demo::kScenarioName}},
-      {"CheckDemo", {"check", demo::kScenarioName, "--map", demo::kMapName}},
+  const auto bare = [](int) { return std::vector<std::string>{MORLIT_BENCH_BARE}; };
+  const auto fixed = [](std::vector<std::string> args) {
+    return [args = morlit(std::move(args))](int) { return args; };
   };
-  for (const auto& [name, args] : commands) {
-    benchmark::RegisterBenchmark((std::string("BM_StartupAgainstBare/") + name).c_str(),
-                                 BM_StartupAgainstBare, args)
-        ->Iterations(300)
+  // As many files as pairs, so no file is met twice.
+  constexpr int kPairs = 200;
+  const auto file = [](int pair) { return DemoFolder::variant(pair % kPairs); };
+  const std::tuple<const char*, const char*, Pair> pairs[] = {
+      {"StartupAgainstBare/Version", "bare", {fixed({"--version"}), bare}},
+      {"StartupAgainstBare/DiffDemoWithItself",
+       "bare",
+       {fixed({"diff", demo::kScenarioName, demo::kScenarioName}), bare}},
+      {"StartupAgainstBare/CheckDemo",
+       "bare",
+       {fixed({"check", demo::kScenarioName, "--map", demo::kMapName}), bare}},
+      {"ExportAgainstXxd",
+       "xxd",
+       {[file](int i) {
+          return morlit({"export", file(i), "-o", "/dev/null"});
+        },
+        [file](int i) {
+          return std::vector<std::string>{"xxd", file(i), "/dev/null"};
+        },
+        0, kPairs}},
+      {"DiffAgainstCmp",
+       "cmp",
+       {[file](int i) {
+          return morlit({"diff", demo::kScenarioName, file(i)});
+        },
+        [file](int i) {
+          return std::vector<std::string>{"cmp", "-l", demo::kScenarioName, file(i)};
+        },
+        1, kPairs}},
+  };
+  for (const auto& [name, otherName, pair] : pairs) {
+    benchmark::RegisterBenchmark((std::string("BM_") + name).c_str(), BM_AgainstOther, pair,
+                                 otherName)
+        ->Iterations(pair.variants > 0 ? pair.variants : 300)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }

@@ -1,11 +1,13 @@
 #include "cli/export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "cli_support.h"
 #include "demo.h"
@@ -270,6 +272,26 @@ TEST(Export, RefusesWhatIsNoScenarioAndLeavesTheOutputAlone) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(file.dir())) ++files;
   EXPECT_EQ(files, 2);
+}
+
+TEST(Export, ADeviceOrAFifoTakesTheOutputAsAStream) {
+  ScratchFile file(demo::scenarioBytes(), "DEMO.DAT");
+  const std::string whole = runCli({"export", file.path(), "--format", "text"}).out;
+  const auto toNull = runCli({"export", file.path(), "--format", "text", "-o", "/dev/null"});
+  EXPECT_EQ(toNull.status, 0);
+  EXPECT_EQ(toNull.err, "");
+  EXPECT_EQ(toNull.out, "");
+  // A FIFO gets every byte, and stays a FIFO.
+  const std::string fifo = (file.dir() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = slurp(fifo); });
+  const auto toFifo = runCli({"export", file.path(), "--format", "text", "-o", fifo});
+  reader.join();
+  EXPECT_EQ(toFifo.status, 0);
+  EXPECT_EQ(toFifo.err, "");
+  EXPECT_EQ(read, whole);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(DiffCommand, StatusAndOutputAsDiffHasThem) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "cli/export.h"
 #include "cli_support.h"
@@ -369,7 +370,9 @@ void resize(Image& img, std::mt19937& rng) {
 }
 
 std::string exported(const Image& img) {
-  return cli::exportJson(img, nullptr, nullptr, true).dump();
+  std::ostringstream out;
+  cli::writeExportJson(out, img, nullptr, nullptr, true);
+  return out.str();
 }
 
 // Where two results that export the same may differ: inside a name's slot
@@ -378,8 +381,8 @@ void expectOnlyBehindNames(const Image& a, const Image& b) {
   ASSERT_EQ(a.bytes.size(), b.bytes.size());
   for (std::uint32_t i = 0; i < a.bytes.size(); ++i) {
     if (a.bytes[i] == b.bytes[i]) continue;
-    const schema::FieldAt* f = schema::fieldAt(i);
-    ASSERT_TRUE(f != nullptr && f->field->kind == schema::Kind::kName) << "offset " << i;
+    const auto f = schema::fieldAt(i);
+    ASSERT_TRUE(f && f->field->kind == schema::Kind::kName) << "offset " << i;
     EXPECT_GT(i - f->field->at(f->record), a.name(*f->field, f->record).size()) << "offset " << i;
   }
 }

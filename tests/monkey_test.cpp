@@ -6,8 +6,9 @@
 // between regions, and nothing of the map file past its grid. Some files are
 // short, so that edits past their end are made too. Now and then another
 // program saves a file under the editor (a changed copy renamed over it):
-// the rules then hold against whichever file the path names, and a file
-// renamed away gets nothing more.
+// the rules then hold against whichever file the path names, a file renamed
+// away gets nothing more, and each record screen drawn at a paging key shows
+// what a fresh run shows on the files the paths name.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <string_view>
 
 #include "scenario/layout.h"
 #include "shell/shell.h"
@@ -109,6 +111,43 @@ std::vector<std::uint8_t> randomBytes(std::mt19937& rng, std::size_t n) {
   return v;
 }
 
+// A record screen that its paging keys draw again, known by its title.
+struct PagedScreen {
+  std::string_view title;
+  char menuKey;
+  std::string_view pagingKeys;
+  bool map;
+  bool keysAsTyped = false;  // capitals are other keys
+};
+
+constexpr PagedScreen kPagedScreens[] = {
+    {"Varnock Ship Class Editor", 'a', "nl", false},
+    {"Varnock Ship Editor", 'b', "nl", false},
+    {"Varnock Weapon Editor", 'c', "nl", false},
+    {"Varnock Task Force Editor", 'd', "nl", false},
+    {"Varnock Aircraft Editor", 'e', "nl", false},
+    {"Varnock Air Unit Editor", 'f', "nl", false},
+    {"Varnock Base Editor", 'g', "nl", false, true},
+    {"Varnock Map Editor", 'i', "xzyt", true},
+};
+
+const PagedScreen* pagedScreenOn(const Screen& screen) {
+  const std::string title = test::rowText(screen, 0);
+  for (const PagedScreen& p : kPagedScreens)
+    if (title == p.title) return &p;
+  return nullptr;
+}
+
+std::vector<std::string> rowsAboveTheBottom(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < kRows - 1; ++r) rows.push_back(test::rowText(screen, r));
+  return rows;
+}
+
+int numberAt(const Screen& screen, int row, int col) {
+  return std::stoi(test::text(screen, row, col, 6));
+}
+
 // Types at random: single keys of every kind and typed lines. At the two
 // file prompts it answers with the file meant there (or, at the scenario
 // prompt, now and then "q"), so the streams spend their keys in the editors.
@@ -129,15 +168,48 @@ class MonkeyKeyboard : public Keyboard {
   Key wait(CursorHint cursor) override {
     if (budget_-- <= 0) throw Done{};
     ++keys_;
+    // Before the other program's next save: the screen the last key drew.
+    if (drawn_ != nullptr) checkDrawn();
     if (meddle_) meddle_();
     if (pending_.empty()) refill(cursor);
     Key k = pending_.front();
     pending_.pop_front();
+    drawn_ = nullptr;
+    if (const PagedScreen* p = pagedScreenOn(screen_);
+        p != nullptr && !cursor.visible &&
+        p->pagingKeys.find(p->keysAsTyped ? keyChar(k) : lowerCase(keyChar(k))) !=
+            std::string_view::npos)
+      drawn_ = p;
     return k;
   }
   long keys() const { return keys_; }
+  int screensChecked() const { return checked_; }
 
  private:
+  static char keyChar(Key k) { return static_cast<char>(k.ch != 0 ? k.ch : k.scan); }
+
+  // The record screen a paging key drew must be the one a fresh run draws
+  // on the files as they stand: the record selected by "s" (the map's cell
+  // by its location), notices on the bottom row aside.
+  void checkDrawn() {
+    const PagedScreen& p = *drawn_;
+    if (pagedScreenOn(screen_) != &p || failed_) return;
+    Screen fresh;
+    test::ScriptedKeyboard kb;
+    kb.line(scenario_).type(std::string(1, p.menuKey));
+    if (p.map) {
+      kb.line(map_).type("s").line(
+          std::to_string(numberAt(screen_, 3, 20) * 100 + numberAt(screen_, 3, 30)));
+    } else if (const int record = numberAt(screen_, 2, 20); record != 1) {
+      kb.type("s").line(std::to_string(record));
+    }
+    test::runsToEnd([&] { runShell(Hardware{fresh, kb}); });
+    ++checked_;
+    const auto shown = rowsAboveTheBottom(screen_);
+    failed_ = shown != rowsAboveTheBottom(fresh);
+    EXPECT_EQ(shown, rowsAboveTheBottom(fresh)) << p.title << " after key " << keys_ - 1;
+  }
+
   void typeLine(const std::string& text) {
     for (char c : text) pending_.push_back(keys::ch(static_cast<std::uint8_t>(c)));
     pending_.push_back(keys::ch(keys::kEnter));
@@ -196,10 +268,13 @@ class MonkeyKeyboard : public Keyboard {
   std::string scenario_, map_;
   std::function<void()> meddle_;
   std::deque<Key> pending_;
+  const PagedScreen* drawn_ = nullptr;
+  int checked_ = 0;
+  bool failed_ = false;  // one report of a stream is enough
 };
 
 // Another program's saves: now and then a copy of a file, a few of its bytes
-// changed anywhere, renamed over it. What the editor may change is then
+// changed anywhere or every one of them, renamed over it. What the editor may change is then
 // judged against that copy; the file renamed away is kept aside, and must
 // stay as it was.
 class Meddler {
@@ -213,8 +288,13 @@ class Meddler {
     fs::create_hard_link(file_.path(), aside);
     kept_.emplace_back(aside, test::fileBytes(aside));
     std::vector<std::uint8_t> copy = kept_.back().second;
-    for (int i = 0; i < 3 && !copy.empty(); ++i)
-      copy[rng_() % copy.size()] = static_cast<std::uint8_t>(rng_());
+    if (rng_() % 3 == 0) {
+      // Written anew from end to end: whatever a screen shows differs.
+      for (auto& b : copy) b = static_cast<std::uint8_t>(b + 1 + rng_() % 255);
+    } else {
+      for (int i = 0; i < 3 && !copy.empty(); ++i)
+        copy[rng_() % copy.size()] = static_cast<std::uint8_t>(rng_());
+    }
     test::ScratchFile::write(file_.path() + ".new", copy);
     fs::rename(file_.path() + ".new", file_.path());
     before_ = copy;
@@ -237,7 +317,7 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
   constexpr int kStreams = 300;
   constexpr int kKeysPerStream = 1000;
   std::mt19937 rng(20261222);
-  int quits = 0, grown = 0, saves = 0;
+  int quits = 0, grown = 0, saves = 0, checked = 0;
   long keysRead = 0;
   for (int stream = 0; stream < kStreams; ++stream) {
     const bool shortFiles = stream % 4 == 3;
@@ -263,6 +343,7 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
       }
     }
     keysRead += keyboard.keys();
+    checked += keyboard.screensChecked();
     scenarioSaves.expectUntouched(stream);
     mapSaves.expectUntouched(stream);
     saves += scenarioSaves.saves() + mapSaves.saves();
@@ -287,8 +368,10 @@ TEST(Monkey, RandomKeysChangeOnlyOwnedBytes) {
   }
   RecordProperty("streams", kStreams);
   RecordProperty("keys", static_cast<int>(keysRead));
-  std::printf("%d streams, %ld keys, %d runs ended through q, %d files grew, %d saved under it\n",
-              kStreams, keysRead, quits, grown, saves);
+  std::printf(
+      "%d streams, %ld keys, %d runs ended through q, %d files grew, %d saved under it, "
+      "%d screens checked against a fresh run\n",
+      kStreams, keysRead, quits, grown, saves, checked);
 }
 
 TEST(Monkey, OwnedTablesLieInsideTheFileAndApart) {

@@ -294,6 +294,127 @@ TEST(OtherWriters, EveryHandleOfTheRunFollowsTheFileButSaysItOnce) {
   EXPECT_EQ(test::fileBytes("S.DAT.old"), test::distinctScenario());
 }
 
+// The screen of a fresh run on the files as they stand: editor `menuKey`
+// entered and `batches` typed there, each as its own batch of keys.
+std::vector<std::string> screenAfter(const char* menuKey, const std::vector<std::string>& batches) {
+  EditorRun run;
+  run.kb.line("S.DAT").type(menuKey);
+  for (const std::string& b : batches) run.kb.type(b);
+  EXPECT_FALSE(run.go());
+  return run.kb.screens.back();
+}
+
+// The other program's version of S.DAT: every byte changed, ship 1's damage
+// 66.
+Bytes theirVersion() {
+  Bytes theirs = test::fileBytes("S.DAT");
+  for (auto& b : theirs) b = static_cast<std::uint8_t>(b ^ 0x55);
+  theirs[schema::field("ships", "damage").at(1)] = 66;
+  return theirs;
+}
+
+// The editors the main program serves on its own handle, which stays open
+// on the old file while a module's handle follows the new one.
+const EditorCase* const kMainUnitEditors[] = {&kEditors[0], &kEditors[1], &kEditors[7]};
+
+TEST(OtherWriters, TheMainProgramsEditorsShowTheFileAModuleFollowed) {
+  for (const EditorCase* e : kMainUnitEditors) {
+    SCOPED_TRACE(std::string("menu key ") + e->menuKey);
+    Folder folder;
+    const Bytes theirs = theirVersion();
+    // The weapon editor's warhead, written into the new file.
+    EditorRun run(kEditors[2]);
+    Watching& kb = run.kb;
+    kb.at(run.field, [&] { Folder::replace("S.DAT", theirs); });
+    kb.type("b").line("5").type("q").type(e->menuKey);
+    EXPECT_FALSE(run.go());
+
+    const int weaponAfter = run.field + keysOf("5") + 1;
+    EXPECT_EQ(kb.bottomAt(weaponAfter),
+              "S.DAT was replaced by another program; now editing the new file");
+    // The editor's first screen is the new file's, with no second notice.
+    const int entered = weaponAfter + 2;
+    EXPECT_EQ(static_cast<int>(kb.screens.size()), entered);
+    EXPECT_EQ(kb.bottomAt(entered), "");
+    EXPECT_EQ(kb.screenAt(entered), screenAfter(e->menuKey, {}));
+    if (std::string(e->menuKey) == "b") {
+      EXPECT_TRUE(test::textIs(run.screen, 5, 20, "    66", 15));
+    }
+    Bytes expected = theirs;
+    expected[schema::field("weapons", "warhead").at(1)] = 5;
+    EXPECT_EQ(test::fileBytes("S.DAT"), expected);
+    EXPECT_EQ(test::fileBytes("S.DAT.old"), test::distinctScenario());
+  }
+}
+
+// Another program saves S.DAT, or deletes it, while a screen of the main
+// program's editors is shown, or the main menu; then a key draws a screen.
+struct RedrawCase {
+  const char* what;
+  const char* menuKey;
+  bool atMenu;                       // the change comes at the main menu
+  std::vector<std::string> batches;  // typed after the change, in the editor
+  int noticeAt;                      // the wait that shows the notice, counted from the change
+};
+
+const RedrawCase kRedraws[] = {
+    {"ship classes entered", "a", true, {}, 1},
+    {"date entered", "h", true, {}, 1},
+    {"next class", "a", false, {"n"}, 1},
+    {"next ship, then last", "b", false, {"n", "l"}, 1},
+    {"ship selected", "b", false, {"s", "7\r"}, 3},
+    {"a list, then the ship after it", "b", false, {"w", "q"}, 1},
+};
+
+TEST(OtherWriters, EveryScreenShowsTheFileThePathNames) {
+  for (const RedrawCase& c : kRedraws) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    const Bytes theirs = theirVersion();
+    EditorRun run;
+    Watching& kb = run.kb;
+    const int change = keysOf("S.DAT") + (c.atMenu ? 1 : 2);
+    kb.at(change, [&] { Folder::replace("S.DAT", theirs); });
+    kb.line("S.DAT").type(c.menuKey);
+    for (const std::string& b : c.batches) kb.type(b);
+    EXPECT_FALSE(run.go());
+
+    const int at = change + c.noticeAt;
+    const std::string notice = "S.DAT was replaced by another program; now editing the new file";
+    EXPECT_EQ(kb.bottomAt(at), notice);
+    EXPECT_EQ(kb.colourAt(at), kLightRed);
+    EXPECT_EQ(std::count(kb.bottom.begin(), kb.bottom.end(), notice), 1);
+    EXPECT_EQ(kb.screens.back(), screenAfter(c.menuKey, c.batches));
+    EXPECT_EQ(test::fileBytes("S.DAT"), theirs);
+  }
+}
+
+TEST(OtherWriters, AScreenOfAFileThatIsGoneShowsItAsItWas) {
+  for (const RedrawCase& c : kRedraws) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    const std::vector<std::string> before = screenAfter(c.menuKey, c.batches);
+    EditorRun run;
+    Watching& kb = run.kb;
+    const int change = keysOf("S.DAT") + (c.atMenu ? 1 : 2);
+    kb.at(change, [] { fs::remove("S.DAT"); });
+    kb.line("S.DAT").type(c.menuKey);
+    for (const std::string& b : c.batches) kb.type(b);
+    // A key that draws nothing: the notice goes with it.
+    kb.type("x");
+    EXPECT_FALSE(run.go());
+
+    const int at = change + c.noticeAt;
+    EXPECT_EQ(kb.bottomAt(at), "S.DAT is gone; showing it as it was");
+    EXPECT_EQ(kb.colourAt(at), kLightRed);
+    const int last = static_cast<int>(kb.screens.size());
+    EXPECT_EQ(kb.bottomAt(last - 1), "S.DAT is gone; showing it as it was");
+    EXPECT_EQ(kb.bottomAt(last), "");
+    EXPECT_EQ(kb.screenAt(last), before);
+    EXPECT_EQ(test::folderNames(folder.dir()), (std::vector<std::string>{"M.MAP"}));
+  }
+}
+
 TEST(OtherWriters, ASecondEditorDoesNotOpenAHeldScenario) {
   Folder folder;
   filelock::Lock elsewhere;

@@ -61,6 +61,27 @@ TEST(Schema, FieldsTileTheFileWithoutOverlap) {
   EXPECT_EQ(owned, want);
 }
 
+TEST(Schema, EveryByteOfASlotNamesItsFieldAndRecord) {
+  struct Owner {
+    const schema::RegionDef* region = nullptr;
+    const schema::FieldDef* field = nullptr;
+    int record = 0;
+  };
+  std::vector<Owner> owners(layout::kScenarioSize + 16);
+  for (const auto& r : kRegions)
+    for (const auto& f : r.fields)
+      for (int n = r.first; n <= r.last; ++n)
+        for (std::uint32_t o = f.at(n); o < f.end(n); ++o) owners[o] = {&r, &f, n};
+  for (std::uint32_t o = 0; o < owners.size(); ++o) {
+    const auto got = schema::fieldAt(o);
+    ASSERT_EQ(got.has_value(), owners[o].field != nullptr) << o;
+    if (!got) continue;
+    EXPECT_EQ(got->region, owners[o].region) << o;
+    EXPECT_EQ(got->field, owners[o].field) << o;
+    EXPECT_EQ(got->record, owners[o].record) << o;
+  }
+}
+
 TEST(Schema, SpotOffsets) {
   struct Case {
     const char* region;

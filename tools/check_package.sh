@@ -59,7 +59,10 @@ dpkg-deb -x "$deb" "$out/root"
 program=$out/root/usr/bin/morlit
 linked=""
 for so in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-  path=$(ldd "$program" | awk -v so="$so" '$1 == so {print $3}')
+  # The loader itself, NEEDED by a program with the C++ runtime inside, is
+  # listed by its path alone.
+  path=$(ldd "$program" | awk -v so="$so" '$1 == so {print $3} $1 ~ ("/" so "$") {print $1}')
+  [ -n "$path" ] || { echo "the loader does not find $so"; status=1; continue; }
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null ||
     dpkg -S "${path#/usr}" 2>/dev/null) || owner=""
   [ -n "$owner" ] || { echo "no Debian package holds $so ($path)"; status=1; continue; }
@@ -73,12 +76,14 @@ if [ "$declared" != "$linked" ]; then
   echo "declared dependencies: $declared; libraries the program links come from: $linked"
   status=1
 fi
-# What the program is meant to link: libcsv, libpng, zlib and ncursesw are
-# linked into it (see CMakeLists.txt), so it starts on no more than a bare
-# C++ program does. A sanitizer build links the sanitizers' runtimes too.
+# What the program is meant to link: libcsv, libpng, zlib, ncursesw and the
+# C++ runtime are linked into it (see CMakeLists.txt), so it starts on less
+# than a bare C++ program does. A sanitizer build links the sanitizers'
+# runtimes too, and the libgcc they need.
 runtime=$(printf '%s\n' $linked | grep -Ev '^lib(asan|ubsan)[0-9]+$' | tr '\n' ' ')
-if [ "$runtime" != "libc6 libgcc-s1 libstdc++6 " ]; then
-  echo "the program links more or other than libc6, libgcc-s1 and libstdc++6: $linked"
+case $linked in *libasan* | *libubsan*) runtime=$(printf '%s\n' $runtime | grep -v '^libgcc-s1$' | tr '\n' ' ') ;; esac
+if [ "$runtime" != "libc6 " ]; then
+  echo "the program links more or other than libc6: $linked"
   status=1
 fi
 [ "$status" -eq 0 ] || { printf '%s\n' "$contents"; exit 1; }

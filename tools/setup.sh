@@ -6,7 +6,7 @@ set -e
 need=""
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for p in g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux \
-  libcli11-dev nlohmann-json3-dev libcsv-dev libpng-dev python3-jsonschema \
+  libcli11-dev nlohmann-json3-dev libcsv-dev libpng-dev python3-jsonschema xxd \
   emscripten node-acorn "$@"; do
   have "$p" || need="$need $p"
 done

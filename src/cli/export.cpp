@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -28,40 +29,22 @@ std::vector<const RegionDef*> regions(const RegionDef* only) {
   return out;
 }
 
-nlohmann::ordered_json recordJson(const Image& img, const RegionDef& r, int n) {
-  nlohmann::ordered_json j;
-  if (r.numbered) j["number"] = n;
+// A record on one line, as a JSON object of numbers and texts: "number"
+// first, then its fields. Texts go through the library's serializer, which
+// escapes them.
+void writeRecordJson(std::ostream& out, const Image& img, const RegionDef& r, int n) {
+  out << '{';
+  if (r.numbered) out << "\"number\":" << n;
+  bool first = !r.numbered;
   for (const FieldDef& f : r.fields) {
+    out << (first ? "\"" : ",\"") << f.key << "\":";
+    first = false;
     if (f.kind == Kind::kName)
-      j[f.key] = nametext::toUtf8(img.name(f, n));
+      out << nlohmann::json(nametext::toUtf8(img.name(f, n))).dump();
     else
-      j[f.key] = img.value(f, n);
+      out << img.value(f, n);
   }
-  return j;
-}
-
-bool compound(const nlohmann::ordered_json& j) { return j.is_array() || j.is_object(); }
-
-// A value on one line when it holds only numbers and texts (a record, a map
-// row, the date), else a member or element a line, indented: diffs of an
-// export stay a line per record.
-void writeJson(std::ostream& out, const nlohmann::ordered_json& j, int depth) {
-  bool nested = false;
-  for (const auto& v : j) nested = nested || compound(v);
-  if (!compound(j) || j.empty() || !nested) {
-    out << j.dump();
-    return;
-  }
-  const std::string indent(static_cast<std::size_t>(2 * (depth + 1)), ' ');
-  out << (j.is_object() ? '{' : '[') << '\n';
-  std::size_t i = 0;
-  for (auto it = j.begin(); it != j.end(); ++it, ++i) {
-    out << indent;
-    if (j.is_object()) out << nlohmann::json(it.key()).dump() << ": ";
-    writeJson(out, *it, depth + 1);
-    out << (i + 1 < j.size() ? ",\n" : "\n");
-  }
-  out << std::string(static_cast<std::size_t>(2 * depth), ' ') << (j.is_object() ? '}' : ']');
+  out << '}';
 }
 
 // --- CSV ------------------------------------------------------------------
@@ -167,30 +150,43 @@ int exportCsvFolder(const ExportOptions& o, Streams io, const Image& img, const 
 
 }  // namespace
 
-nlohmann::ordered_json exportJson(const Image& img, const Image* map, const RegionDef* only,
-                                  bool all) {
-  nlohmann::ordered_json doc;
-  doc["format"] = "morlit-scenario";
-  doc["version"] = 1;
+// Written straight out, with no tree of the whole document: a member of the
+// document a line, and within a region a record a line, so that diffs of an
+// export stay a line per record; a value of numbers and texts alone (a
+// record, a map row, the date) on one line.
+void writeExportJson(std::ostream& out, const Image& img, const Image* map, const RegionDef* only,
+                     bool all) {
+  out << "{\n  \"format\": \"morlit-scenario\",\n  \"version\": 1";
   for (const RegionDef* r : regions(only)) {
+    out << ",\n  \"" << r->key << "\": ";
     if (!r->numbered) {
-      doc[r->key] = recordJson(img, *r, r->first);
+      writeRecordJson(out, img, *r, r->first);
       continue;
     }
-    doc[r->key] = nlohmann::ordered_json::array();
-    for (int n : core::exportedRecords(img, *r, all)) doc[r->key].push_back(recordJson(img, *r, n));
+    const std::vector<int> records = core::exportedRecords(img, *r, all);
+    if (records.empty()) {
+      out << "[]";
+      continue;
+    }
+    out << '[';
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      out << (i == 0 ? "\n    " : ",\n    ");
+      writeRecordJson(out, img, *r, records[i]);
+    }
+    out << "\n  ]";
   }
   if (map != nullptr && only == nullptr) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    out << ",\n  \"map\": {\n    \"width\": " << layout::kMapWidth
+        << ",\n    \"height\": " << layout::kMapHeight << ",\n    \"rows\": [";
     for (int y = 0; y < layout::kMapHeight; ++y) {
-      nlohmann::ordered_json row = nlohmann::ordered_json::array();
+      out << (y == 0 ? "\n      [" : ",\n      [");
       for (int x = 0; x < layout::kMapWidth; ++x)
-        row.push_back(map->value(schema::kMapTerrain, y * layout::kMapWidth + x));
-      rows.push_back(std::move(row));
+        out << (x == 0 ? "" : ",") << map->value(schema::kMapTerrain, y * layout::kMapWidth + x);
+      out << ']';
     }
-    doc["map"] = {{"width", layout::kMapWidth}, {"height", layout::kMapHeight}, {"rows", rows}};
+    out << "\n    ]\n  }";
   }
-  return doc;
+  out << "\n}\n";
 }
 
 int runExport(const ExportOptions& o, Streams io) {
@@ -208,8 +204,7 @@ int runExport(const ExportOptions& o, Streams io) {
 
   if (o.format == "json") {
     std::ostringstream out;
-    writeJson(out, exportJson(img, mapOrNone, only, o.all), 0);
-    out << '\n';
+    writeExportJson(out, img, mapOrNone, only, o.all);
     return emit(io, o.output, out.str());
   }
   if (o.format == "text") return emit(io, o.output, exportText(img, mapOrNone, only, o.all));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "cli/command.h"
@@ -22,9 +22,9 @@ struct ExportOptions {
 
 int runExport(const ExportOptions& options, Streams io);
 
-// The JSON document of a scenario: every region, or only `region`, and the
-// map when `map` is given and `region` is not.
-nlohmann::ordered_json exportJson(const Image& scenario, const Image* map,
-                                  const schema::RegionDef* region, bool all);
+// The JSON document of a scenario, as export writes it: every region, or
+// only `region`, and the map when `map` is given and `region` is not.
+void writeExportJson(std::ostream& out, const Image& scenario, const Image* map,
+                     const schema::RegionDef* region, bool all);
 
 }  // namespace morlit::cli

@@ -1,6 +1,8 @@
 #include "cli/files.h"
 
 #include <csv.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +32,26 @@ bool readStandardInput(Streams io, Image& out) {
     }
     out.bytes.insert(out.bytes.end(), buffer, buffer + n);
   }
+}
+
+// Writes all of `content` to a device or a FIFO: /dev/null, a pipe, a
+// terminal, which take a stream and cannot be replaced by a file.
+int emitToStream(Streams io, const std::string& output, std::string_view content) {
+  const int fd = ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    complain(io, output, std::strerror(errno));
+    return kTrouble;
+  }
+  int err = 0;
+  for (std::size_t done = 0; done < content.size() && err == 0;) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno != EINTR) err = errno;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) return kOk;
+  complain(io, output, std::strerror(err));
+  return kTrouble;
 }
 
 }  // namespace
@@ -65,6 +87,9 @@ int emit(Streams io, const std::string& output, std::string_view content) {
     io.out << content;
     return kOk;
   }
+  struct stat st {};
+  if (::stat(output.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)))
+    return emitToStream(io, output, content);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
   std::string error;
   if (atomic::writeFile(output, {bytes, content.size()}, atomic::Mode::kReplace, error)) return kOk;

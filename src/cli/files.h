@@ -27,7 +27,8 @@ bool lockForChange(Streams io, const std::string& path, filelock::Lock& lock);
 bool loadInput(Streams io, const std::string& path, Image& out);
 
 // A command's output: on standard output when `output` is empty or "-",
-// else as the whole file `output`, or not at all: the bytes go to a
+// straight into `output` when it names a device or a FIFO (/dev/null, a
+// pipe), else as the whole file `output`, or not at all: the bytes go to a
 // temporary file in the same folder first, which then takes its name. kOk,
 // or kTrouble with the reason said.
 int emit(Streams io, const std::string& output, std::string_view content);

@@ -6,6 +6,8 @@ namespace morlit {
 
 void drawRecordScreen(EditorContext& ctx, const RecordScreen& rs, int record) {
   Console& con = ctx.con;
+  // Another program may have saved the file since the last screen.
+  ctx.file.lookAgain();
   con.cls();
   con.setColour(rs.titleColour);
   con.printAt(0, 0, rs.title);
@@ -83,6 +85,7 @@ void printListEntry(Console& con, int n, int row, int colour, std::string_view t
 
 ListAction showNumberList(EditorContext& ctx, const NumberList& list) {
   Console& con = ctx.con;
+  ctx.file.lookAgain();
   // Resetting the video mode and clearing the screen leave the same screen.
   con.resetScreen();
   int rowCounter = 0, page = 0;

@@ -68,8 +68,9 @@ struct EditorContext {
   std::string blank;  // the editor's blank text
 };
 
-// Prints the labels, then the values of record `record` read from the file.
-// Leaves white set. `extra` draws the editor's own values afterwards.
+// Prints the labels, then the values of record `record` read from the file
+// the path names now (FileHandle::lookAgain). Leaves white set. `extra` draws the editor's own
+// values afterwards.
 void drawRecordScreen(EditorContext& ctx, const RecordScreen& rs, int record);
 // Prompt, entry, limits, one write, blanked rows.
 void editField(EditorContext& ctx, const Field& f, int record);
@@ -105,9 +106,9 @@ inline ListAction leaveOnQ(char key, int /*page*/) {
   return key == 'q' ? ListAction::kLeave : ListAction::kNextPage;
 }
 
-// Shows the list page by page. Returns what ended it: kLeave or kSelect at a
-// page prompt (the page's prompt and the blank text still on screen), or
-// kNextPage after the last page.
+// Shows the list page by page, from the file the path names now. Returns what ended it: kLeave or
+// kSelect at a page prompt (the page's prompt and the blank text still on screen), or kNextPage
+// after the last page.
 ListAction showNumberList(EditorContext& ctx, const NumberList& list);
 
 // The record screen's list command: the list, then either the select that

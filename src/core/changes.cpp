@@ -1,6 +1,8 @@
 #include "core/changes.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "scenario/name_text.h"
 
@@ -12,12 +14,19 @@ namespace {
 // record is stored as record 0 of fields with no stride.
 int recordOf(const schema::RegionDef& r, int n) { return r.numbered ? n : 0; }
 
+// Whether both files hold the bytes from `from` to `to` and they are the
+// same; bytes past an end read as values of their own, and are compared so.
+bool sameBytes(const Image& a, const Image& b, std::uint32_t from, std::uint32_t to) {
+  return to <= a.bytes.size() && to <= b.bytes.size() &&
+         std::memcmp(a.bytes.data() + from, b.bytes.data() + from, to - from) == 0;
+}
+
 // Whether a differing byte is one a field's value shows. A name shows its
 // text and its terminator; what lies after the terminator in both files is
 // no name's.
 bool shown(std::uint32_t offset, const Image& older, const Image& newer) {
-  const schema::FieldAt* o = schema::fieldAt(offset);
-  if (o == nullptr) return false;
+  const std::optional<schema::FieldAt> o = schema::fieldAt(offset);
+  if (!o) return false;
   if (o->field->kind != schema::Kind::kName) return true;
   const int rec = recordOf(*o->region, o->record);
   const std::size_t inSlot = offset - o->field->at(rec);
@@ -53,24 +62,35 @@ void appendSummaries(std::vector<Change>& out, const Image& older, const Image& 
 
 std::vector<Change> scenarioChanges(const Image& older, const Image& newer) {
   std::vector<Change> out;
+  std::vector<char> same;
   for (const schema::RegionDef& r : schema::kRegions) {
     const schema::FieldDef* nameField = r.nameField();
+    // Most of a file is as it was: a field whose whole table holds the same
+    // bytes in both has no change to look for, record by record.
+    same.clear();
+    for (const schema::FieldDef& f : r.fields)
+      same.push_back(
+          sameBytes(older, newer, f.at(recordOf(r, r.first)), f.end(recordOf(r, r.last))));
     for (int n = r.first; n <= r.last; ++n) {
       const int rec = recordOf(r, n);
-      for (const schema::FieldDef& f : r.fields) {
+      for (std::size_t i = 0; i < r.fields.size(); ++i) {
+        const schema::FieldDef& f = r.fields[i];
+        if (same[i] || sameBytes(older, newer, f.at(rec), f.end(rec))) continue;
         Change c;
+        if (f.kind == schema::Kind::kName) {
+          std::string oldName = older.name(f, rec), newName = newer.name(f, rec);
+          if (oldName == newName) continue;
+          c.oldName = std::move(oldName);
+          c.newName = std::move(newName);
+        } else {
+          const int oldValue = older.value(f, rec), newValue = newer.value(f, rec);
+          if (oldValue == newValue) continue;
+          c.oldValue = oldValue;
+          c.newValue = newValue;
+        }
         c.region = &r;
         c.field = &f;
         c.number = rec;
-        if (f.kind == schema::Kind::kName) {
-          c.oldName = older.name(f, rec);
-          c.newName = newer.name(f, rec);
-          if (c.oldName == c.newName) continue;
-        } else {
-          c.oldValue = older.value(f, rec);
-          c.newValue = newer.value(f, rec);
-          if (c.oldValue == c.newValue) continue;
-        }
         if (nameField != nullptr) c.recordName = newer.name(*nameField, rec);
         out.push_back(std::move(c));
       }

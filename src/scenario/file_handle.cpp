@@ -118,22 +118,20 @@ void FileHandle::notWritten(int err) {
                path_ + ": the change was not written: " + std::strerror(err));
 }
 
-bool FileHandle::followPath() {
+FileHandle::Named FileHandle::follow(int& err) {
   struct stat named {};
   if (::stat(path_.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
-    result_ = errorCode(S_ISDIR(named.st_mode) ? EISDIR : ENOENT);
-    notice::post(notice::Weight::kLost, path_ + " is gone; the change was not written");
-    return false;
+    err = S_ISDIR(named.st_mode) ? EISDIR : ENOENT;
+    return Named::kGone;
   }
   bool reopened = false;
   if (named.st_dev != dev_ || named.st_ino != ino_) {
-    int err = 0;
     const int fd = openRegularFile(path_, O_RDWR, err);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
       if (fd >= 0) ::close(fd);
-      notWritten(err == kNotRegularFile || err == 0 ? EACCES : err);
-      return false;
+      err = err == kNotRegularFile || err == 0 ? EACCES : err;
+      return Named::kUnopenable;
     }
     ::close(fd_);
     fd_ = fd;
@@ -143,27 +141,57 @@ bool FileHandle::followPath() {
   }
   switch (filelock::adopt(path_, dev_, ino_)) {
     case filelock::Adopted::kNoHold:
-      if (!reopened) return true;
+      if (!reopened) return Named::kHeld;
       break;
     case filelock::Adopted::kSame:
-      // Another handle of the run has followed the path here already.
-      return true;
+      // Another handle of the run has followed the path here already, and
+      // said so.
+      return Named::kHeld;
     case filelock::Adopted::kMoved:
       break;
     case filelock::Adopted::kEditor:
-      result_ = errorCode(EAGAIN);
-      notice::post(notice::Weight::kLost,
-                   path_ + " is open in another editor; the change was not written");
-      return false;
+      return Named::kEditor;
     case filelock::Adopted::kBusy:
-      notWritten(EAGAIN);
-      return false;
+      return Named::kBusy;
   }
   // The new file is another file: its own copy before its first change.
   backup::forget(path_);
   notice::post(notice::Weight::kNews,
                path_ + " was replaced by another program; now editing the new file");
-  return true;
+  return Named::kHeld;
+}
+
+bool FileHandle::followPath() {
+  int err = 0;
+  switch (follow(err)) {
+    case Named::kHeld:
+      return true;
+    case Named::kGone:
+      result_ = errorCode(err);
+      notice::post(notice::Weight::kLost, path_ + " is gone; the change was not written");
+      break;
+    case Named::kUnopenable:
+      notWritten(err);
+      break;
+    case Named::kEditor:
+      result_ = errorCode(EAGAIN);
+      notice::post(notice::Weight::kLost,
+                   path_ + " is open in another editor; the change was not written");
+      break;
+    case Named::kBusy:
+      notWritten(EAGAIN);
+      break;
+  }
+  return false;
+}
+
+void FileHandle::lookAgain() {
+  if (fd_ < 0) return;
+  int err = 0;
+  // A replacement that cannot be taken up is said at the write it keeps
+  // from the file; until then the screen shows the file held.
+  if (follow(err) == Named::kGone)
+    notice::post(notice::Weight::kNews, path_ + " is gone; showing it as it was");
 }
 
 void FileHandle::backUpBefore(std::uint32_t offset, const std::uint8_t* buf, std::size_t n) {

@@ -32,10 +32,11 @@ inline constexpr int kMaxNameRead = 80;
 // the file grows only as far as the bytes written. The first change of a
 // file in a run is preceded by its backup copy (scenario/backup.h).
 //
-// Other programs may be at work on the same file. Before each write the
-// handle checks that its path still names the file it holds: a file put in
-// its place is opened anew (and the run's lock moved to it), a file that is
-// gone is neither written nor made again. Each change is flushed to disk.
+// Other programs may be at work on the same file. Before each write, and
+// before each screen drawn from the file, the handle checks that its path
+// still names the file it holds: a file put in its place is opened anew (and
+// the run's lock moved to it), a file that is gone is shown as it was but
+// neither written nor made again. Each change is flushed to disk.
 // Whatever keeps a change from the file as the screen will show it is posted
 // as a notice (scenario/notice.h) for the user to see at once.
 class FileHandle {
@@ -66,6 +67,11 @@ class FileHandle {
   void writeWord(std::uint32_t offset, int value);
   void writeName(std::uint32_t offset, std::string_view text, bool terminator);
 
+  // Before a screen is drawn from the file: follows a file put in the place
+  // of the one held, and says at once when the path names no file, so that
+  // the screen shows what the path names or says that it cannot.
+  void lookAgain();
+
   // For the tests: the next write fails with the system error `err`, as a
   // full disk or an I/O error would make it.
   static void failNextWrite(int err);
@@ -77,8 +83,11 @@ class FileHandle {
   // Before the run's first change of this file: its copy, if the run keeps
   // them. A write of the bytes already there changes nothing.
   void backUpBefore(std::uint32_t offset, const std::uint8_t* buf, std::size_t n);
-  // Whether the change can go into the file the path names now, after
-  // following it there if another program put a new one in place.
+  // What the path names now, after following it to a file another program
+  // put in place of the one held.
+  enum class Named { kHeld, kGone, kUnopenable, kEditor, kBusy };
+  Named follow(int& err);
+  // Whether the change can go into the file the path names now.
   bool followPath();
   // The change did not reach the file: says so, with the reason `err`.
   void notWritten(int err);

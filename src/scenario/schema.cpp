@@ -11,16 +11,20 @@ int Limit::apply(int n) const {
   return n;
 }
 
-const FieldAt* fieldAt(std::uint32_t offset) {
-  static const auto table = [] {
-    std::vector<FieldAt> t(layout::kScenarioSize, FieldAt{nullptr, nullptr, 0});
-    for (const RegionDef& r : kRegions)
-      for (int n = r.first; n <= r.last; ++n)
-        for (const FieldDef& f : r.fields)
-          for (std::uint32_t at = f.at(n); at < f.end(n); ++at) t[at] = {&r, &f, n};
-    return t;
-  }();
-  return offset < table.size() && table[offset].field != nullptr ? &table[offset] : nullptr;
+std::optional<FieldAt> fieldAt(std::uint32_t offset) {
+  // Worked out field by field, no table: a diff asks for a few bytes, and a
+  // table of the whole file cost more than the rest of its run.
+  for (const RegionDef& r : kRegions)
+    for (const FieldDef& f : r.fields) {
+      if (offset < f.at(r.first) || offset >= f.end(r.last)) continue;
+      // A field of one record (no stride) has one slot, whatever the number.
+      const int n =
+          f.stride == 0
+              ? r.last
+              : static_cast<int>((offset - f.offset) / static_cast<std::uint32_t>(f.stride));
+      if (n >= r.first && n <= r.last && offset < f.end(n)) return FieldAt{&r, &f, n};
+    }
+  return std::nullopt;
 }
 
 int minuteLimit(int n) {

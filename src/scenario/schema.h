@@ -252,7 +252,7 @@ struct FieldAt {
   int record;
 };
 // Nothing for a byte no field holds.
-const FieldAt* fieldAt(std::uint32_t offset);
+std::optional<FieldAt> fieldAt(std::uint32_t offset);
 
 // A field by its keys, for the editors' tables: an unknown key does not
 // compile.

@@ -813,6 +813,41 @@ replaced_and_gone)
   [ -e "$WORK/SCEN.DAT" ] && fail "the deleted file was made again"
   ;;
 
+followed_by_every_editor)
+  # An import into a copy, renamed over the file while the weapon editor
+  # shows it: the weapon's change goes into the new file and says so; the
+  # ship editor, on the main program's handle, then shows the new file's
+  # damage, and says nothing more.
+  make_scenario
+  printf '{"ships":[{"number":1,"damage":30}]}' >"$WORK/old.json"
+  printf '{"ships":[{"number":1,"damage":66}]}' >"$WORK/new.json"
+  "$MORLIT" import "$WORK/old.json" "$WORK/SCEN.DAT" >/dev/null || fail "import of damage 30"
+  start_on_menu
+  text c
+  wait_row 0 "Varnock Weapon Editor"
+  cp "$WORK/SCEN.DAT" "$WORK/COPY.DAT"
+  "$MORLIT" import "$WORK/new.json" "$WORK/COPY.DAT" >/dev/null || fail "import into the copy"
+  mv "$WORK/COPY.DAT" "$WORK/SCEN.DAT"
+  text b
+  wait_row 19 "?"
+  text 5
+  keys Enter
+  wait_row 24 "SCEN.DAT was replaced by another program; now editing the new file"
+  expect_colour 24 0 "9 0 0"
+  text q
+  wait_row 0 "Varnock Editor"
+  text b
+  wait_row 0 "Varnock Ship Editor"
+  wait_row 5 "$(printf '%-20s%6s' '(c)  Damage' 66)"
+  expect_row 24 ""
+  text q
+  wait_row 0 "Varnock Editor"
+  text q
+  expect_status 0
+  "$MORLIT" export "$WORK/SCEN.DAT" --format text | grep -qx '  warhead: 5' || fail "the warhead is not in the new file"
+  "$MORLIT" export "$WORK/SCEN.DAT" --format text | grep -qx '  damage: 66' || fail "the new file's damage is gone"
+  ;;
+
 write_failed)
   # Past the file size limit every write fails (EFBIG, the signal ignored):
   # the bottom row says so, and the screen shows what the file holds.

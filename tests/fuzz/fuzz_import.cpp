@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (map.bytes.size() != mapBefore.bytes.size()) std::abort();
   for (std::size_t i = 0; i < scenario.bytes.size(); ++i)
     if (scenario.bytes[i] != scenarioBefore.bytes[i] &&
-        schema::fieldAt(static_cast<std::uint32_t>(i)) == nullptr)
+        !schema::fieldAt(static_cast<std::uint32_t>(i)))
       std::abort();
   return 0;
 }
