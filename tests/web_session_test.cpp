@@ -304,10 +304,15 @@ TEST(WebSessionMap, CellInfoNamesTheRecordsOnTheCell) {
   EXPECT_NE(info.find("; bases 2 \""), std::string::npos) << info;
   EXPECT_NE(info.find("; task_forces 51 (Allied)"), std::string::npos) << info;
   int onCell = 0;
-  for (const Json& m : Json::parse(s.markers()))
-    if (m["x"] == x && m["y"] == y) ++onCell;
+  for (const Json& m : Json::parse(s.markers())) {
+    if (m["x"] != x || m["y"] != y) continue;
+    ++onCell;
+    EXPECT_NE(info.find("; " + m["heading"].get<std::string>()), std::string::npos) << m.dump();
+  }
   EXPECT_GE(onCell, 3);
   EXPECT_EQ(s.cellInfo(100, 0), "");
+  EXPECT_EQ(web::pictureSizeFault(800, 640), "");
+  EXPECT_EQ(web::pictureSizeFault(800, 641).rfind("the picture is 800 x 641 pixels; ", 0), 0u);
 }
 
 TEST(WebSessionMap, FillTakesTheConnectedCellsOfOneCode) {

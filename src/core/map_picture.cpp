@@ -283,11 +283,19 @@ std::string svg(const Picture& picture, const Palette& palette, const std::strin
 Pixels pixels(const Picture& picture, const Palette& palette, int scale) {
   const int k = scale;
   Pixels px(k);
-  for (int y = 0; y < px.height; ++y)
-    for (int x = 0; x < px.width; ++x)
-      px.put(
-          x, y,
-          palette.colour[picture.terrain[static_cast<std::size_t>(y / k * L::kMapWidth + x / k)]]);
+  // Each row of cells drawn once, then copied down its k pixel rows: the
+  // page redraws the whole map at every zoom.
+  const std::size_t rowBytes = static_cast<std::size_t>(px.width) * 3;
+  for (int y = 0; y < L::kMapHeight; ++y) {
+    std::uint8_t* row = &px.rgb[static_cast<std::size_t>(y * k) * rowBytes];
+    for (int x = 0; x < L::kMapWidth; ++x) {
+      const Rgb c = palette.colour[picture.terrain[static_cast<std::size_t>(y * L::kMapWidth + x)]];
+      for (int i = 0; i < k; ++i, row += 3) row[0] = c.r, row[1] = c.g, row[2] = c.b;
+    }
+    const std::uint8_t* first = &px.rgb[static_cast<std::size_t>(y * k) * rowBytes];
+    for (int i = 1; i < k; ++i)
+      std::copy_n(first, rowBytes, &px.rgb[static_cast<std::size_t>(y * k + i) * rowBytes]);
+  }
   // A base is a square in its owner's colour, framed in black where the
   // cell has room for a frame; a task force a diamond in its side's colour,
   // framed in white.

@@ -34,6 +34,7 @@ EMSCRIPTEN_BINDINGS(morlit) {
   emscripten::function("schema", &morlit::web::schemaJson);
   emscripten::function("palette", &morlit::web::paletteJson);
   emscripten::function("paletteGpl", &morlit::web::paletteGpl);
+  emscripten::function("pictureSizeFault", &morlit::web::pictureSizeFault);
   emscripten::function("demoScenario", &demoScenario);
   emscripten::function("demoMap", &demoMap);
   emscripten::function("blankScenario", &blankScenario);

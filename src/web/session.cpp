@@ -112,6 +112,12 @@ mappicture::Picture Session::picture(bool markers) const {
   return p;
 }
 
+std::string Session::heading(const mappicture::Marker& m) const {
+  const bool base = m.kind == mappicture::Marker::Kind::kBase;
+  return core::recordHeading(now_.scenario, *schema::findRegion(base ? "bases" : "task_forces"),
+                             m.number);
+}
+
 std::string Session::markers() const {
   Json out = Json::array();
   for (const mappicture::Marker& m : picture(true).markers)
@@ -131,8 +137,9 @@ std::vector<std::uint8_t> Session::mapPixels(int scale, bool markers) const {
   const mappicture::Pixels px =
       mappicture::pixels(picture(markers), mappicture::defaultPalette(), scale);
   std::vector<std::uint8_t> rgba(px.rgb.size() / 3 * 4, 255);
-  for (std::size_t i = 0, j = 0; i < px.rgb.size(); i += 3, j += 4)
-    std::copy_n(&px.rgb[i], 3, &rgba[j]);
+  const std::uint8_t* from = px.rgb.data();
+  for (std::uint8_t *to = rgba.data(), *end = to + rgba.size(); to != end; to += 4, from += 3)
+    to[0] = from[0], to[1] = from[1], to[2] = from[2];
   return rgba;
 }
 
@@ -249,6 +256,10 @@ std::string paletteJson() {
   Json out = Json::array();
   for (const mappicture::Rgb& c : p.colour) out.push_back(mappicture::hex(c));
   return dumped(out);
+}
+
+std::string pictureSizeFault(int width, int height) {
+  return mappicture::sizeFault(width, height).value_or("");
 }
 
 std::string paletteGpl() { return mappicture::gimpPalette(mappicture::defaultPalette()); }

@@ -40,7 +40,7 @@ class Session {
   std::string changes() const;
 
   // The map's picture as `morlit map` draws it: {"kind","number","x","y",
-  // "colour","label","title"} a marker, its pixels as RGBA at `scale`
+  // "colour","label","title","heading"} a marker, its pixels as RGBA at `scale`
   // pixels a cell (markers or not), and the SVG `morlit map --scenario`
   // writes under `title`.
   std::string markers() const;
@@ -77,6 +77,8 @@ class Session {
   // A new state of the files as the next undo step, when it differs.
   void step(Files next);
   mappicture::Picture picture(bool markers) const;
+  // The marker's record as the text export heads it: bases 3 "Name".
+  std::string heading(const mappicture::Marker& m) const;
 };
 
 // The regions and their columns, as `morlit export --format csv` heads
@@ -87,5 +89,8 @@ std::string schemaJson();
 // `morlit palette` writes.
 std::string paletteJson();
 std::string paletteGpl();
+// Why a picture of this size is no map picture, as the import says it;
+// empty when it is one. Said before its pixels are read.
+std::string pictureSizeFault(int width, int height);
 
 }  // namespace morlit::web
