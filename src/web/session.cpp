@@ -128,7 +128,8 @@ std::string Session::markers() const {
              {"y", m.y},
              {"colour", mappicture::hex(m.colour)},
              {"label", m.label},
-             {"title", m.title}});
+             {"title", m.title},
+             {"heading", heading(m)}});
   return dumped(out);
 }
 
