@@ -22,15 +22,16 @@ build: setup $(BUILD)/CMakeCache.txt
 run: build
 	@sh tools/run_demo.sh $(BUILD)
 
-# The page, build/web/morlit.html: one file to open in any browser.
-web: build
-	cmake --build $(BUILD) --target morlit_page
-
-# The page's tests run on the npm packages the lock file names, no others.
+# The npm packages the lock file names, no others: the page's PNG decoder
+# and its tests' Playwright and axe.
 node_modules/.package-lock.json: package-lock.json | setup
 	npm ci --no-audit --no-fund
 
-test: build web node_modules/.package-lock.json
+# The page, build/web/morlit.html: one file to open in any browser.
+web: build node_modules/.package-lock.json
+	cmake --build $(BUILD) --target morlit_page
+
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -21,7 +21,9 @@ sources="scenario/schema.cpp scenario/codes.cpp scenario/cp437.cpp scenario/name
   core/map_picture.cpp core/demo.cpp web/session.cpp web/bindings.cpp"
 # -O2, not -Os: a third larger, and three to ten times as fast at drawing
 # the tables and the map.
-flags="-std=c++20 -O2 -Wall -Wextra -fexceptions -I$src -I$out/include"
+# WebAssembly's own exceptions: smaller and faster than emulating them in
+# JavaScript, and in every browser since 2022.
+flags="-std=c++20 -O2 -Wall -Wextra -fwasm-exceptions -I$src -I$out/include"
 
 objects=""
 pids=""
@@ -37,9 +39,11 @@ for p in $pids; do wait "$p"; done
 
 # One file: the WebAssembly inlined as base64, no eval (the page's policy
 # forbids it), no file system, and memory that grows with what is opened.
+# Compiled at once from the inlined bytes: the asynchronous path would first
+# fetch() its own data: address, which the page's policy refuses.
 em++ $flags $objects -o "$out/morlit.js" -lembind -sSINGLE_FILE=1 -sDYNAMIC_EXECUTION=0 \
   -sMODULARIZE=1 -sEXPORT_NAME=createMorlit -sENVIRONMENT=web -sFILESYSTEM=0 \
-  -sALLOW_MEMORY_GROWTH=1 -sDISABLE_EXCEPTION_CATCHING=0
+  -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0
 
 node "$(dirname "$0")/inline_page.mjs" "$src/web" "$out/morlit.js" "$out/morlit.html.new"
 mv "$out/morlit.html.new" "$out/morlit.html"

@@ -1,15 +1,22 @@
-// Puts the page's styles, the module and the page's script into its
-// document, in place of the marker lines <!--inline:NAME-->, so that the
-// page is one file.
+// Puts the page's styles, the module, the PNG decoder and the page's scripts
+// into its document, in place of the marker lines <!--inline:NAME-->, so
+// that the page is one file.
 //   node inline_page.mjs PAGE_DIR MODULE_JS OUT_HTML
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { pngScript } from './png_script.mjs';
 
 const [pageDir, moduleJs, outHtml] = process.argv.slice(2);
+// The decoder comes from the npm packages that package-lock.json names.
+const nodeModules = join(dirname(fileURLToPath(import.meta.url)), '..', 'node_modules');
 const parts = {
   'page.css': ['style', readFileSync(join(pageDir, 'page.css'), 'utf8')],
+  'map.css': ['style', readFileSync(join(pageDir, 'map.css'), 'utf8')],
   'morlit.js': ['script', readFileSync(moduleJs, 'utf8')],
+  'fast-png.js': ['script', pngScript(nodeModules)],
   'page.js': ['script', readFileSync(join(pageDir, 'page.js'), 'utf8')],
+  'map.js': ['script', readFileSync(join(pageDir, 'map.js'), 'utf8')],
 };
 let html = readFileSync(join(pageDir, 'page.html'), 'utf8');
 for (const [name, [tag, text]] of Object.entries(parts)) {

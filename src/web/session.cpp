@@ -238,9 +238,14 @@ std::string schemaJson() {
   Json regions = Json::array();
   for (const schema::RegionDef& r : schema::kRegions) {
     Json columns = Json::array();
-    if (r.numbered) columns.push_back(Json{{"key", "number"}, {"doc", "record number"}});
+    if (r.numbered)
+      columns.push_back(Json{{"key", "number"}, {"doc", "record number"}, {"kind", "number"}});
     for (const schema::FieldDef& f : r.fields)
-      columns.push_back(Json{{"key", f.key}, {"doc", f.doc}});
+      columns.push_back(Json{{"key", f.key},
+                             {"doc", f.doc},
+                             {"kind", f.kind == schema::Kind::kName   ? "name"
+                                      : f.kind == schema::Kind::kWord ? "word"
+                                                                      : "byte"}});
     regions.push_back(Json{{"key", r.key},
                            {"numbered", r.numbered},
                            {"first", r.first},

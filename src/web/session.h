@@ -83,7 +83,8 @@ class Session {
 
 // The regions and their columns, as `morlit export --format csv` heads
 // them, with what each holds: {"regions":[{"key","numbered","first","last",
-// "doc","columns":[{"key","doc"}]}],"map":{"width","height"}}.
+// "doc","columns":[{"key","doc","kind"}]}],"map":{"width","height"}}, where
+// a column's kind is "number", "name", "byte" or "word".
 std::string schemaJson();
 // The terrain colours, "#rrggbb" for each code 0..255, and the GIMP palette
 // `morlit palette` writes.
