@@ -1,0 +1,242 @@
+// Driving the page as a person would: by role and accessible name.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+import { pagePath } from './cli.mjs';
+
+export { pagePath };
+export const pageUrl = pathToFileURL(pagePath).href;
+
+export function chromiumPath() {
+  if (process.env.MORLIT_CHROMIUM) return process.env.MORLIT_CHROMIUM;
+  try {
+    const found = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+    if (found) return found;
+  } catch { /* not on PATH */ }
+  return '/usr/bin/chromium';
+}
+
+// The page's own tab order, with each region's key.
+export const TABLES = [
+  ['Date', 'date'],
+  ['Ship classes', 'ship_classes'],
+  ['Ships', 'ships'],
+  ['Weapons', 'weapons'],
+  ['Task forces', 'task_forces'],
+  ['Aircraft', 'aircraft'],
+  ['Air units', 'air_units'],
+  ['Bases', 'bases'],
+];
+// The map's tab comes right after the tables'.
+export const TABS = [...TABLES.map(([t]) => t), 'Map', 'Check', 'Changes'];
+
+export async function launch() {
+  assert.ok(existsSync(pagePath), `no page at ${pagePath}: run make web`);
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A fresh context and page; page errors and dialogs are gathered so that a
+// test can assert there were none.
+export async function newPage(browser, { viewport = { width: 1280, height: 800 }, init } = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport });
+  if (init) await context.addInitScript(init.script, init.arg);
+  const page = await context.newPage();
+  const errors = [];
+  const dialogs = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('dialog', (d) => {
+    dialogs.push({ type: d.type(), message: d.message() });
+    if (d.type() !== 'beforeunload') d.dismiss().catch(() => {});
+  });
+  return { context, page, errors, dialogs };
+}
+
+// Opens the page and waits until the WebAssembly is ready.
+export async function load(page, url = pageUrl) {
+  await page.goto(url);
+  await enabled(page.getByRole('button', { name: 'Open the demo', exact: true }));
+}
+
+export async function openDemo(page) {
+  await page.getByRole('button', { name: 'Open the demo', exact: true }).click();
+  await page.getByText('DEMO.DAT', { exact: true }).first().waitFor();
+}
+
+// Opens a file through the "Scenario file" input.
+export async function openFile(page, file) {
+  await page.getByLabel('Scenario file', { exact: true }).setInputFiles(file);
+}
+
+// Polls until `read()` gives what `ok` accepts; a failure shows the last value.
+export async function until(read, ok, what = 'condition', timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      last = await read();
+      if (ok(last)) return last;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > deadline) {
+      assert.fail(`timed out waiting for ${what}; last: ${last instanceof Error ? last.message : JSON.stringify(last)}`);
+    }
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+const norm = (s) => s.replace(/\u00a0/g, ' ').trim();
+
+export async function expectText(locator, expected, what = String(locator)) {
+  return until(async () => norm(await locator.innerText({ timeout: 1000 })),
+    (t) => (expected instanceof RegExp ? expected.test(t) : t === expected),
+    `${what} to read ${JSON.stringify(String(expected))}`);
+}
+
+export async function enabled(locator, timeout = 15000) {
+  await locator.waitFor({ timeout });
+  await until(() => locator.isEnabled({ timeout: 1000 }), (v) => v === true, `${locator} enabled`, timeout);
+}
+
+export async function showTab(page, name) {
+  const tab = page.getByRole('tab', { name, exact: true });
+  await tab.click();
+  await until(() => tab.getAttribute('aria-selected'), (v) => v === 'true', `tab ${name} selected`);
+  return page.getByRole('tabpanel', { name, exact: true });
+}
+
+// The grid of a region, its tab shown first.
+export async function showGrid(page, region) {
+  const tab = TABLES.find(([, k]) => k === region)[0];
+  await showTab(page, tab);
+  const grid = page.getByRole('grid', { name: region, exact: true });
+  await grid.waitFor();
+  return grid;
+}
+
+// A row's cells, the number column included (a row header or a grid cell).
+export const cellsOf = (row) => row.getByRole('gridcell').or(row.getByRole('rowheader'));
+
+export async function headers(grid) {
+  return (await grid.getByRole('columnheader').allInnerTexts()).map(norm);
+}
+
+// The row of record `number`: the header row comes first, then one row per
+// record from 1 (the date has one row).
+export async function rowOf(grid, number, region) {
+  const row = grid.getByRole('row').nth(number);
+  if (region !== 'date') await expectText(cellsOf(row).first(), String(number), `${region} row ${number}'s number`);
+  return row;
+}
+
+export async function cellOf(grid, region, number, field) {
+  const cols = await headers(grid);
+  const i = cols.indexOf(field);
+  assert.ok(i >= 0, `no column ${field} in ${region}: ${cols.join(',')}`);
+  const row = await rowOf(grid, number, region);
+  return cellsOf(row).nth(i);
+}
+
+export async function cellText(cell) {
+  return norm(await cell.innerText());
+}
+
+export async function rowTexts(grid, number, region) {
+  const row = await rowOf(grid, number, region);
+  return (await cellsOf(row).allInnerTexts()).map(norm);
+}
+
+// A key that gives `ch`, as a keyboard that has it sends it: keydown with
+// the character, then keyup. (keyboard.type() sends a character off the US
+// layout as input alone, with no keydown, which no keyboard does.)
+async function pressChar(page, ch) {
+  if (/^[\x20-\x7e]$/.test(ch)) return page.keyboard.press(ch);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch, unmodifiedText: ch });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
+  await cdp.detach();
+}
+
+// Selects a cell by a click and types a value, committed with `key`.
+export async function typeInto(page, cell, text, key = 'Enter') {
+  await cell.click();
+  const chars = [...text];
+  await pressChar(page, chars[0]);
+  await page.keyboard.type(chars.slice(1).join(''));
+  if (key) await page.keyboard.press(key);
+}
+
+// The status that always shows the check's count line.
+export const countStatus = (page) => page.getByRole('status').filter({ hasText: /\d+ errors?, \d+ warnings?/ });
+
+export async function expectCount(page, count) {
+  return until(async () => (await countStatus(page).allInnerTexts()).map(norm),
+    (ts) => ts.length === 1 && ts[0].includes(count), `the count status to show ${count}`);
+}
+
+export async function alertTexts(page) {
+  return (await page.getByRole('alert').allInnerTexts()).map(norm).filter((t) => t !== '');
+}
+
+export async function expectAlert(page, message) {
+  return until(() => alertTexts(page), (ts) => ts.length === 1 && ts[0] === message, `one alert reading ${JSON.stringify(message)}`);
+}
+
+// Lines of the "Changes" panel that are diff lines (each has " -> ").
+export async function changeLines(page) {
+  const panel = await showTab(page, 'Changes');
+  return norm(await panel.innerText()).split('\n').map(norm).filter((l) => l.includes(' -> '));
+}
+
+export async function expectChanges(page, expected) {
+  return until(() => changeLines(page), (ls) => JSON.stringify(ls) === JSON.stringify(expected),
+    `the Changes panel to list ${JSON.stringify(expected)}`);
+}
+
+// The "Check" panel: its finding lines and its count line.
+export async function checkPanel(page) {
+  const panel = await showTab(page, 'Check');
+  const ls = norm(await panel.innerText()).split('\n').map(norm);
+  return {
+    panel,
+    findings: ls.filter((l) => /^(error|warning): /.test(l)),
+    count: ls.filter((l) => /^\d+ errors?, \d+ warnings?$/.test(l)),
+  };
+}
+
+// Clicks `button` and returns the download's name and bytes.
+export async function download(page, button = 'Save as') {
+  const [d] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: button, exact: true }).click(),
+  ]);
+  return { name: d.suggestedFilename(), bytes: readFileSync(await d.path()), download: d };
+}
+
+// Dispatches a paste of `text` at the focused element, as a browser does.
+export async function paste(page, text) {
+  await page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    const target = document.activeElement || document.body;
+    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+export async function selectedCell(grid) {
+  return grid.getByRole('gridcell', { selected: true });
+}
+
+// Asserts that `cell` is the one selected cell of its grid.
+export async function expectSelected(grid, cell, what) {
+  await until(async () => ({
+    count: await grid.getByRole('gridcell', { selected: true }).count(),
+    mine: await cell.getAttribute('aria-selected'),
+  }), (v) => v.count === 1 && v.mine === 'true', `${what} to be the one selected cell`);
+}

@@ -1,0 +1,148 @@
+// "Open scenario" through showOpenFilePicker and "Save" back to that file,
+// with a stand-in handle that records what is written; and a file that
+// another program changed under the page.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { readFileSync } from 'node:fs';
+import * as cli from './lib/cli.mjs';
+import {
+  launch, newPage, load, showGrid, cellOf, typeInto, expectText, expectChanges, alertTexts, until,
+} from './lib/page.mjs';
+
+const dir = cli.scratch();
+const demo = cli.writeDemo(dir);
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// Runs in the page before its own script: a file system of one file.
+function standIn({ name, bytes }) {
+  const disk = { bytes: new Uint8Array(bytes), lastModified: 1700000000000 };
+  const log = { picks: 0, permissions: [], writables: 0, writes: [], closed: 0, aborted: 0 };
+  window.__disk = disk;
+  window.__log = log;
+  window.__changeOnDisk = (offset, value) => {
+    disk.bytes = disk.bytes.slice();
+    disk.bytes[offset] = value;
+    disk.lastModified += 1000;
+  };
+  const toBytes = async (data) => {
+    if (data instanceof Blob) return new Uint8Array(await data.arrayBuffer());
+    if (data instanceof ArrayBuffer) return new Uint8Array(data.slice(0));
+    if (ArrayBuffer.isView(data)) return new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
+    if (typeof data === 'string') return new TextEncoder().encode(data);
+    throw new TypeError('write() of an unknown kind');
+  };
+  const handle = {
+    kind: 'file',
+    name,
+    async getFile() { return new File([disk.bytes], name, { lastModified: disk.lastModified }); },
+    async queryPermission(d) { log.permissions.push(['query', d?.mode ?? null]); return 'granted'; },
+    async requestPermission(d) { log.permissions.push(['request', d?.mode ?? null]); return 'granted'; },
+    async isSameEntry(other) { return other === handle; },
+    async createWritable(opts) {
+      log.writables++;
+      // As the browser does: a swap file, on disk at close().
+      let swap = opts?.keepExistingData ? disk.bytes.slice() : new Uint8Array(0);
+      let at = 0;
+      const put = (chunk, pos) => {
+        const end = pos + chunk.length;
+        if (end > swap.length) { const grown = new Uint8Array(end); grown.set(swap); swap = grown; }
+        swap.set(chunk, pos);
+        at = end;
+      };
+      return {
+        async write(data) {
+          if (data && typeof data === 'object' && 'type' in data && !(data instanceof Blob)) {
+            if (data.type === 'seek') { at = data.position; return; }
+            if (data.type === 'truncate') { swap = swap.slice(0, data.size); if (swap.length < data.size) { const g = new Uint8Array(data.size); g.set(swap); swap = g; } return; }
+            const chunk = await toBytes(data.data);
+            log.writes.push(chunk.length);
+            put(chunk, data.position ?? at);
+            return;
+          }
+          const chunk = await toBytes(data);
+          log.writes.push(chunk.length);
+          put(chunk, at);
+        },
+        async seek(p) { at = p; },
+        async truncate(size) { const g = new Uint8Array(size); g.set(swap.subarray(0, size)); swap = g; },
+        async close() { disk.bytes = swap; disk.lastModified += 1000; log.closed++; },
+        async abort() { log.aborted++; },
+      };
+    },
+  };
+  window.showOpenFilePicker = async () => { log.picks++; return [handle]; };
+}
+
+async function pickedPage() {
+  const init = { script: standIn, arg: { name: 'BATTLE.DAT', bytes: [...readFileSync(demo)] } };
+  const p = await newPage(browser, { init });
+  const downloads = [];
+  p.page.on('download', (d) => downloads.push(d));
+  p.downloads = downloads;
+  await load(p.page);
+  await p.page.getByRole('button', { name: 'Open scenario', exact: true }).click();
+  await p.page.getByText('BATTLE.DAT', { exact: true }).first().waitFor();
+  p.log = () => p.page.evaluate(() => JSON.parse(JSON.stringify(window.__log)));
+  p.disk = async () => Buffer.from(await p.page.evaluate(() => [...window.__disk.bytes]));
+  return p;
+}
+
+test('"Save" writes back to the picked file, with readwrite permission, the bytes import writes', async () => {
+  const { page, context, log, disk, downloads, errors } = await pickedPage();
+  assert.equal((await log()).picks, 1);
+  const grid = await showGrid(page, 'ships');
+  await typeInto(page, await cellOf(grid, 'ships', 1, 'damage'), '30', 'Enter');
+  await expectText(await cellOf(grid, 'ships', 1, 'damage'), '30');
+  await page.getByRole('button', { name: 'Save', exact: true }).click();
+  await until(log, (l) => l.closed === 1, 'the writable closed');
+  const l = await log();
+  assert.ok(l.permissions.some(([kind, mode]) => kind === 'request' && mode === 'readwrite') ||
+    l.permissions.some(([kind, mode]) => kind === 'query' && mode === 'readwrite'), JSON.stringify(l.permissions));
+  const expected = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }] }, dir, 'wb-1.DAT');
+  assert.ok((await disk()).equals(expected), 'the written bytes are import\'s');
+  await expectChanges(page, []);
+
+  // A second save goes to the same file, read again and found as saved.
+  await showGrid(page, 'ships');
+  await typeInto(page, await cellOf(grid, 'ships', 2, 'fuel'), '7', 'Enter');
+  await page.getByRole('button', { name: 'Save', exact: true }).click();
+  await until(log, (x) => x.closed === 2, 'the second writable closed');
+  const expected2 = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }, { number: 2, fuel: 7 }] }, dir, 'wb-2.DAT');
+  assert.ok((await disk()).equals(expected2));
+  assert.equal(downloads.length, 0, 'no download');
+  assert.deepEqual(await alertTexts(page), []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a file changed on disk since it was opened is not written over; a download is offered instead', async () => {
+  const { page, context, log, disk, downloads } = await pickedPage();
+  const grid = await showGrid(page, 'ships');
+  await typeInto(page, await cellOf(grid, 'ships', 1, 'damage'), '30', 'Enter');
+  await expectText(await cellOf(grid, 'ships', 1, 'damage'), '30');
+  // Another program sets ships 2's fuel byte.
+  const theirs = cli.importedCopy(demo, { ships: [{ number: 2, fuel: 1 }] }, dir, 'theirs.DAT');
+  const at = theirs.findIndex((b, i) => b !== readFileSync(demo)[i]);
+  await page.evaluate(([o, v]) => window.__changeOnDisk(o, v), [at, theirs[at]]);
+  assert.ok((await disk()).equals(theirs));
+
+  await page.getByRole('button', { name: 'Save', exact: true }).click();
+  await until(() => alertTexts(page), (ts) => ts.length === 1, 'an alert that the file changed');
+  const l = await log();
+  assert.equal(l.closed, 0, 'nothing written');
+  assert.deepEqual(l.writes, []);
+  assert.ok((await disk()).equals(theirs), 'their change kept');
+  assert.equal(downloads.length, 0, 'no download before it is asked for');
+
+  // The offer: a button that names a download, else "Save as", which always downloads.
+  const named = page.getByRole('button', { name: /download/i });
+  const offer = (await named.count()) === 1 && (await named.isVisible()) ? named
+    : page.getByRole('button', { name: 'Save as', exact: true });
+  const [d] = await Promise.all([page.waitForEvent('download'), offer.click()]);
+  const mine = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }] }, dir, 'mine.DAT');
+  assert.ok(readFileSync(await d.path()).equals(mine), 'the download holds the edit, over the file as opened');
+  assert.equal((await log()).closed, 0);
+  await context.close();
+});
