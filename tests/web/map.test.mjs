@@ -1,0 +1,441 @@
+// The "Map" tab against the command line: its pictures against `morlit map`,
+// its painted and moved cells against `morlit import` into a copy, its
+// pictures read in against `morlit import P.png --map`.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import AxeBuilder from '@axe-core/playwright';
+import {
+  copy, csvRows, importedCopy, importValues, morlit, morlitRun, repo, scratch, writeDemo,
+} from './lib/cli.mjs';
+import {
+  alertTexts, cellOf, cellText, changeLines, checkPanel, download, expectAlert, expectText,
+  launch, load, newPage, openFile, showGrid, showTab, until,
+} from './lib/page.mjs';
+import {
+  HEIGHT, WIDTH, canvasOf, canvasPixels, cellPoint, cellStatus, chooseTool, cliPicture,
+  cliPictureImport, dragCells, encode, expectCell, importedMap, mapCodes, openDemoMap, pngRgba,
+  saveMapAs, setTerrain, setZoom,
+} from './lib/map.mjs';
+
+const dir = scratch();
+const demo = writeDemo(dir);
+const demoMap = path.join(dir, 'DEMO.MAP');
+const demoMapBytes = readFileSync(demoMap);
+const codes = () => mapCodes(demo, demoMap, dir);
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+async function fresh(opts) {
+  const p = await newPage(browser, opts);
+  await load(p.page);
+  return p;
+}
+
+const write = (name, bytes) => {
+  const f = path.join(dir, name);
+  writeFileSync(f, bytes);
+  return f;
+};
+
+function sameBytes(actual, expected, what) {
+  assert.equal(actual.length, expected.length, `${what}: length`);
+  const at = actual.findIndex((b, i) => b !== expected[i]);
+  assert.equal(at, -1, `${what}: first difference at byte ${at}`);
+}
+
+function samePixels(actual, expected, what) {
+  assert.equal(actual.length, expected.length, `${what}: size`);
+  const at = actual.findIndex((b, i) => b !== expected[i]);
+  assert.equal(at, -1, `${what}: first different pixel ${Math.floor(at / 4)}`);
+}
+
+describe('the picture is morlit map\'s', () => {
+  for (const z of [2, 8, 16]) {
+    test(`"Download PNG" at zoom ${z} is morlit map --scale ${z}, pixel for pixel`, async () => {
+      const { page, context, errors } = await fresh();
+      await openDemoMap(page);
+      await setZoom(page, z);
+      const d = await download(page, 'Download PNG');
+      const got = pngRgba(d.bytes);
+      const want = cliPicture(dir, demoMap, z);
+      assert.deepEqual([got.width, got.height], [WIDTH * z, HEIGHT * z]);
+      samePixels(got.rgba, want.rgba, `zoom ${z}`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('the canvas at zoom 4 without markers, and at 8 with them, is morlit map\'s picture', async () => {
+    const { page, context } = await fresh();
+    await openDemoMap(page);
+    assert.equal(await page.getByLabel('Show markers', { exact: true }).isChecked(), true, 'markers show at first');
+    await setZoom(page, 8);
+    samePixels(await canvasPixels(page), cliPicture(dir, demoMap, 8, demo).rgba, 'zoom 8 with markers');
+    await page.getByLabel('Show markers', { exact: true }).uncheck();
+    await setZoom(page, 4);
+    samePixels(await canvasPixels(page), cliPicture(dir, demoMap, 4).rgba, 'zoom 4 without markers');
+    await context.close();
+  });
+
+  test('"Download SVG" is morlit map --scenario\'s, and "Download palette" morlit palette\'s', async () => {
+    const { page, context } = await fresh();
+    await openDemoMap(page);
+    const svg = await download(page, 'Download SVG');
+    // The title is the map's name as given: run where the files are.
+    assert.equal(morlitRun(['map', 'DEMO.MAP', '--scenario', 'DEMO.DAT', '-o', 'DEMO.svg'], { cwd: dir }).status, 0);
+    assert.ok(svg.bytes.toString('utf8') === readFileSync(path.join(dir, 'DEMO.svg'), 'utf8'), 'the SVG is morlit map\'s');
+    const gpl = await download(page, 'Download palette');
+    assert.equal(gpl.name, 'morlit-terrain.gpl');
+    const gplPath = path.join(dir, 'p.gpl');
+    const r = morlitRun(['palette', '-o', gplPath]);
+    const want = r.status === 0 && r.stdout === '' ? readFileSync(gplPath, 'utf8') : morlit(['palette']);
+    assert.equal(gpl.bytes.toString('utf8'), want);
+    await context.close();
+  });
+});
+
+describe('the Cell status', () => {
+  test('names the terrain and what stands on the cell, as the text export heads it', async () => {
+    const { page, context } = await fresh();
+    await openDemoMap(page);
+    await expectCell(page, '0,0: terrain ' + codes()[0][0]);
+    const bases = csvRows(demo, 'bases');
+    const tfs = csvRows(demo, 'task_forces');
+    const heading = (region, n) => morlit(['export', '--format', 'text', '--region', region, demo])
+      .split('\n').find((l) => l.startsWith(`${region} ${n} `) || l === `${region} ${n}`);
+    const taken = new Set([...bases, ...tfs].map((r) => `${r.x},${r.y}`));
+    const alone = (rows) => rows.find((r) => [...bases, ...tfs].filter((o) => o.x === r.x && o.y === r.y).length === 1
+      && Number(r.x) < WIDTH && Number(r.y) < HEIGHT);
+    const map = codes();
+    for (const [region, rows] of [['bases', bases], ['task_forces', tfs]]) {
+      const r = alone(rows);
+      assert.ok(r && taken.has(`${r.x},${r.y}`), `a ${region} record alone on its cell`);
+      const p = await cellPoint(page, Number(r.x), Number(r.y));
+      await page.mouse.move(p.x, p.y);
+      await expectCell(page, `${r.x},${r.y}: terrain ${map[r.y][r.x]}; ${heading(region, r.number)}`);
+    }
+    await context.close();
+  });
+});
+
+describe('painting', () => {
+  // Each case: what to do on the page, and the cells it must give.
+  const cases = [
+    {
+      name: 'a pencil stroke', tool: 'Pencil', code: 7,
+      act: (page) => dragCells(page, { x: 3, y: 5 }, { x: 9, y: 5 }),
+      cells: () => Array.from({ length: 7 }, (_, i) => [3 + i, 5]),
+    },
+    {
+      name: 'a rectangle', tool: 'Rectangle', code: 12,
+      act: async (page) => {
+        const a = await cellPoint(page, 30, 2);
+        await page.mouse.move(a.x, a.y);
+        await page.mouse.down();
+        const z = 8;
+        await page.mouse.move(a.x + 6 * z, a.y + 6 * z, { steps: 6 }); // past the corner, then back
+        await page.mouse.move(a.x + 4 * z, a.y + 4 * z, { steps: 2 });
+        await page.mouse.up();
+      },
+      cells: () => { const out = []; for (let y = 2; y <= 6; y++) for (let x = 30; x <= 34; x++) out.push([x, y]); return out; },
+    },
+    {
+      name: 'a fill', tool: 'Fill', code: 3,
+      act: async (page) => {
+        const p = await cellPoint(page, 1, 1);
+        await page.mouse.click(p.x, p.y);
+      },
+      // The 4-connected cells of the clicked cell's code, found here afresh.
+      cells: () => {
+        const map = codes();
+        const want = map[1][1];
+        const seen = new Set(['1,1']);
+        const todo = [[1, 1]];
+        const out = [];
+        while (todo.length) {
+          const [x, y] = todo.pop();
+          out.push([x, y]);
+          for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
+            if (nx < 0 || ny < 0 || nx >= WIDTH || ny >= HEIGHT || seen.has(`${nx},${ny}`) || map[ny][nx] !== want) continue;
+            seen.add(`${nx},${ny}`);
+            todo.push([nx, ny]);
+          }
+        }
+        return out;
+      },
+    },
+  ];
+
+  for (const c of cases) {
+    test(`${c.name} saves what morlit import writes for its cells, shows in Changes, and undoes as one step`, async () => {
+      const { page, context, errors } = await fresh();
+      await openDemoMap(page);
+      const cells = c.cells();
+      const map = codes();
+      for (const [x, y] of cells) map[y][x] = c.code;
+      const expected = importedMap(demoMap, map, dir);
+      assert.notDeepEqual(expected, demoMapBytes, 'the case changes the map');
+
+      await chooseTool(page, c.tool);
+      await setTerrain(page, c.code);
+      await c.act(page);
+      const saved = await saveMapAs(page);
+      assert.equal(saved.name, 'DEMO.MAP');
+      sameBytes(saved.bytes, expected, c.name);
+
+      // Saved now: Changes is empty of it. Undo is one step back to the demo's map.
+      await showTab(page, 'Map');
+      await page.getByRole('button', { name: 'Undo', exact: true }).click();
+      const expectedPath = write('painted.MAP', expected);
+      const diff = morlit(['diff', '--map', expectedPath, demoMap], [0, 1]).split('\n').filter(Boolean);
+      await until(() => changeLines(page), (ls) => JSON.stringify(ls) === JSON.stringify(diff), 'Changes to list the undone cells');
+      await showTab(page, 'Map');
+      sameBytes((await saveMapAs(page)).bytes, demoMapBytes, `${c.name} undone`);
+      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).isDisabled(), true, 'one undo step');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('Space paints the cursor\'s cell, a code above 55 with the import\'s warning as a status', async () => {
+    const { page, context } = await fresh();
+    await openDemoMap(page);
+    await page.getByLabel('Terrain', { exact: true }).fill('77');
+    await canvasOf(page).focus();
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowDown');
+    await expectCell(page, `1,1: terrain ${codes()[1][1]}`);
+    await page.keyboard.press(' ');
+    await expectCell(page, '1,1: terrain 77');
+
+    const map = codes();
+    map[1][1] = 77;
+    const copyPath = copy(demoMap, path.join(dir, 'warn.MAP'));
+    const csv = write('map.csv', map.map((r) => r.join(',')).join('\n') + '\n');
+    const r = morlitRun(['import', csv, '--map', copyPath, '--no-backup']);
+    const warning = r.stderr.trim().replace(/^warning: [^:]*: line \d+: /, '');
+    await expectText(page.getByRole('status', { name: 'Message', exact: true }), warning, 'the warning');
+    assert.deepEqual(await alertTexts(page), []);
+    sameBytes((await saveMapAs(page)).bytes, readFileSync(copyPath), 'the painted cell');
+    await context.close();
+  });
+});
+
+describe('moving a base', () => {
+  const base = () => csvRows(demo, 'bases').find((r) => r.number === '1');
+
+  async function expectMoved(page, number, x, y, from = demo) {
+    const grid = await showGrid(page, 'bases');
+    await expectText(await cellOf(grid, 'bases', number, 'x'), String(x), 'x in the table');
+    await expectText(await cellOf(grid, 'bases', number, 'y'), String(y), 'y in the table');
+    const saved = await download(page, 'Save as');
+    sameBytes(saved.bytes, importedCopy(from, { bases: [{ number, x: String(x), y: String(y) }] }, dir), 'the saved scenario');
+  }
+
+  test('by dragging its marker with the mouse, whatever the tool; it paints nothing', async () => {
+    const { page, context } = await fresh();
+    await openDemoMap(page);
+    const b = base();
+    await chooseTool(page, 'Fill');
+    await dragCells(page, { x: Number(b.x), y: Number(b.y) }, { x: Number(b.x) + 3, y: Number(b.y) });
+    await expectMoved(page, 1, Number(b.x) + 3, Number(b.y));
+    await showTab(page, 'Map');
+    sameBytes((await saveMapAs(page)).bytes, demoMapBytes, 'the map untouched');
+    await context.close();
+  });
+
+  test('with the keyboard: Enter picks it up, arrows move it, Enter puts it down; Esc cancels', async () => {
+    const { page, context } = await fresh();
+    await openDemoMap(page);
+    const b = base();
+    await canvasOf(page).focus();
+    for (let i = 0; i < Number(b.x); i++) await page.keyboard.press('ArrowRight');
+    for (let i = 0; i < Number(b.y); i++) await page.keyboard.press('ArrowDown');
+    assert.match((await cellStatus(page).innerText()).trim(), new RegExp(`^${b.x},${b.y}: terrain \\d+; bases 1 `));
+    // Esc first: nothing moves.
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('Escape');
+    assert.match((await cellStatus(page).innerText()).trim(), new RegExp(`^${b.x},${b.y}: `), 'back where it was');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Enter');
+    await expectMoved(page, 1, Number(b.x) + 2, Number(b.y) - 1);
+    await context.close();
+  });
+
+  test('a marker standing for two bases asks which to move', async () => {
+    const b = base();
+    const two = copy(demo, path.join(dir, 'TWO.DAT'));
+    assert.equal(importValues(two, 'bases', [{ number: 2, x: b.x, y: b.y }], dir).status, 0);
+    const { page, context } = await fresh();
+    await openFile(page, two);
+    await page.getByText('TWO.DAT', { exact: true }).first().waitFor();
+    await showTab(page, 'Map');
+    await page.getByLabel('Map file', { exact: true }).setInputFiles(demoMap);
+    await expectText(page.locator('.map-name'), 'DEMO.MAP', 'the map open');
+    await dragCells(page, { x: Number(b.x), y: Number(b.y) }, { x: 40, y: 60 });
+    const dialog = page.getByRole('dialog');
+    const heading = (n) => morlit(['export', '--format', 'text', '--region', 'bases', two]).split('\n').find((l) => l.startsWith(`bases ${n} `));
+    assert.deepEqual((await dialog.getByRole('button').allInnerTexts()).map((t) => t.trim()),
+      [heading(1), heading(2), 'Cancel']);
+    await dialog.getByRole('button', { name: heading(2), exact: true }).click();
+    await expectMoved(page, 2, 40, 60, two);
+    const grid = await showGrid(page, 'bases');
+    assert.equal(await cellText(await cellOf(grid, 'bases', 1, 'x')), b.x, 'the other base stays');
+    await context.close();
+  });
+});
+
+describe('pictures in', () => {
+  const painted = () => {
+    const map = codes();
+    for (let x = 10; x < 30; x++) map[70][x] = 14;
+    return map;
+  };
+
+  test('a painted PNG goes out and comes back in as one undo step, as morlit import reads it', async () => {
+    const { page, context } = await fresh();
+    await openDemoMap(page);
+    await setTerrain(page, 14);
+    await setZoom(page, 4);
+    await dragCells(page, { x: 10, y: 70 }, { x: 29, y: 70 });
+    const expected = importedMap(demoMap, painted(), dir);
+    const png = await download(page, 'Download PNG');
+    const pngPath = write('painted.png', png.bytes);
+    const cli = cliPictureImport(demoMap, pngPath, dir);
+    assert.equal(cli.status, 0, cli.lines.join('\n'));
+    sameBytes(cli.bytes, expected, 'the command line reads the download back');
+
+    await page.getByRole('button', { name: 'Undo', exact: true }).click();
+    await page.getByLabel('Map picture', { exact: true }).setInputFiles(pngPath);
+    await expectText(page.getByRole('status', { name: 'Message', exact: true }), 'Read painted.png into the map.', 'the picture read');
+    sameBytes((await saveMapAs(page)).bytes, expected, 'the picture read in');
+    await page.getByRole('button', { name: 'Undo', exact: true }).click();
+    sameBytes((await saveMapAs(page)).bytes, demoMapBytes, 'one undo step');
+    await context.close();
+  });
+
+  // Pictures made here from a painted map, each read by the page and by the
+  // command line.
+  const cliPng = (scale, scenario) => {
+    const src = write('strip.MAP', importedMap(demoMap, painted(), dir));
+    const f = path.join(dir, `src-${scale}-${scenario ? 'm' : 'n'}.png`);
+    morlit(['map', src, '-o', f, '--scale', String(scale), ...(scenario ? ['--scenario', demo] : [])]);
+    return readFileSync(f);
+  };
+  const rgbOf = (scale) => {
+    const p = pngRgba(cliPng(scale));
+    return { ...p, rgb: Uint8Array.from({ length: p.width * p.height * 3 }, (_, i) => p.rgba[Math.floor(i / 3) * 4 + (i % 3)]) };
+  };
+  const pictures = [
+    ['wrong size', () => encode({ width: 101, height: 80, data: new Uint8Array(101 * 80 * 3), channels: 3, depth: 8 })],
+    ['cut short', () => cliPng(2).subarray(0, 200)],
+    ['a cell of two colours', () => {
+      const p = rgbOf(2);
+      p.rgb.set([1, 2, 3], 0);
+      return encode({ width: p.width, height: p.height, data: p.rgb, channels: 3, depth: 8 });
+    }],
+    ['no terrain colour', () => {
+      const p = rgbOf(1);
+      p.rgb.set([1, 2, 3], (3 * 100 + 5) * 3);
+      return encode({ width: p.width, height: p.height, data: p.rgb, channels: 3, depth: 8 });
+    }],
+    ['a pixel not opaque', () => {
+      const p = pngRgba(cliPng(2));
+      p.rgba[(4 * 200 + 6) * 4 + 3] = 128;
+      return encode({ width: p.width, height: p.height, data: p.rgba, channels: 4, depth: 8 });
+    }],
+    ['drawn with markers', () => cliPng(2, true)],
+    // 16 bits a sample: the high byte alone is not the 8-bit value.
+    ['16 bits, high bytes', () => {
+      const p = rgbOf(1);
+      return encode({ width: p.width, height: p.height, data: Uint16Array.from(p.rgb, (v) => v * 256), channels: 3, depth: 16 });
+    }],
+    ['16 bits, scaled', () => {
+      const p = rgbOf(1);
+      return encode({ width: p.width, height: p.height, data: Uint16Array.from(p.rgb, (v) => v * 257), channels: 3, depth: 16 });
+    }],
+    ['a palette picture', () => {
+      const p = rgbOf(1);
+      const colours = [];
+      const index = new Map();
+      const data = new Uint8Array(p.width * p.height);
+      for (let i = 0; i < data.length; i++) {
+        const key = p.rgb.subarray(i * 3, i * 3 + 3).join(',');
+        if (!index.has(key)) { index.set(key, colours.length); colours.push([...p.rgb.subarray(i * 3, i * 3 + 3)]); }
+        data[i] = index.get(key);
+      }
+      return encode({ width: p.width, height: p.height, data, channels: 1, depth: 8, palette: colours });
+    }],
+  ];
+
+  test('each picture is taken or refused as morlit import takes it, with its messages', async () => {
+    const { page, context, errors } = await fresh();
+    await openDemoMap(page);
+    for (const [name, make] of pictures) {
+      const f = write(`${name.replace(/\W+/g, '-')}.png`, make());
+      const cli = cliPictureImport(demoMap, f, dir);
+      await page.getByLabel('Map picture', { exact: true }).setInputFiles(f);
+      if (cli.status === 0) {
+        await expectText(page.getByRole('status', { name: 'Message', exact: true }), `Read ${path.basename(f)} into the map.`, name);
+        assert.deepEqual(await alertTexts(page), [], `${name}: no alert`);
+        sameBytes((await saveMapAs(page)).bytes, cli.bytes, `${name}: the map read`);
+        await page.getByRole('button', { name: 'Undo', exact: true }).click();
+      } else {
+        await expectAlert(page, cli.lines.join('\n'));
+      }
+      sameBytes((await saveMapAs(page)).bytes, demoMapBytes, `${name}: the map after`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+test('a map of the wrong length gets the check\'s finding and keeps its length', async () => {
+  const short = write('SHORT.MAP', demoMapBytes.subarray(0, demoMapBytes.length - 10));
+  const out = morlitRun(['check', demo, '--map', short]).stdout.split('\n').filter(Boolean);
+  const findings = out.filter((l) => l.startsWith(`${short}: `) || l.startsWith(`${demo}: `))
+    .map((l) => l.replace(/^[^:]*: /, ''));
+  assert.ok(findings.some((l) => /length \d+ is below/.test(l)), out.join('\n'));
+  const { page, context } = await fresh();
+  await openDemoMap(page);
+  await page.getByLabel('Map file', { exact: true }).setInputFiles(short);
+  const got = await until(() => checkPanel(page), (c) => JSON.stringify(c.findings) === JSON.stringify(findings),
+    'the Check panel to list the length finding');
+  assert.deepEqual(got.count, [out[out.length - 1]]);
+  await showTab(page, 'Map');
+  await setTerrain(page, 5);
+  const p = await cellPoint(page, 2, 2);
+  await page.mouse.click(p.x, p.y);
+  const saved = await saveMapAs(page);
+  assert.equal(saved.name, 'SHORT.MAP');
+  assert.equal(saved.bytes.length, demoMapBytes.length - 10, 'the length kept');
+  await context.close();
+});
+
+describe('looking at it', () => {
+  for (const [label, viewport] of [['1280x800', { width: 1280, height: 800 }], ['390x844', { width: 390, height: 844 }]]) {
+    test(`the Map tab at ${label}: no serious or critical axe finding, and a screenshot`, async () => {
+      const { page, context } = await fresh({ viewport });
+      await openDemoMap(page);
+      const p = await cellPoint(page, 20, 23);
+      await page.mouse.move(p.x, p.y);
+      const r = await new AxeBuilder({ page }).analyze();
+      const bad = r.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+      assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), []);
+      const shots = path.join(repo, 'build/web/screenshots');
+      mkdirSync(shots, { recursive: true });
+      await page.screenshot({ path: path.join(shots, `map-${label}.png`) });
+      const sideways = await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
+      assert.equal(sideways, false, 'the page does not scroll sideways');
+      await context.close();
+    });
+  }
+});
