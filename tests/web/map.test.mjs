@@ -439,3 +439,30 @@ describe('looking at it', () => {
     });
   }
 });
+
+test('done: paint a strip of land, drag a base onto it, save both; the diffs show just that', async () => {
+  const { page, context, errors } = await fresh();
+  await openDemoMap(page);
+  const b = csvRows(demo, 'bases').find((r) => r.number === '1');
+  const bx = Number(b.x), by = Number(b.y);
+  // A strip of mountains beside the base, then the base onto its far end.
+  const strip = Array.from({ length: 5 }, (_, i) => [bx + 2 + i, by]);
+  await chooseTool(page, 'Pencil');
+  await setTerrain(page, 24);
+  await dragCells(page, { x: bx + 2, y: by }, { x: bx + 6, y: by });
+  await dragCells(page, { x: bx, y: by }, { x: bx + 6, y: by });
+
+  const map = await saveMapAs(page);
+  const scenario = await download(page, 'Save as');
+  const mapFile = write('done.MAP', map.bytes);
+  const scenarioFile = write('done.DAT', scenario.bytes);
+  const old = codes();
+  const cellLines = strip.filter(([x, y]) => old[y][x] !== 24).map(([x, y]) => `map ${x},${y}: ${old[y][x]} -> 24`);
+  assert.ok(cellLines.length > 0, 'the strip changes some cells');
+  assert.deepEqual(
+    morlit(['diff', '--map', demoMap, mapFile], [1]).split('\n').filter(Boolean), cellLines);
+  assert.deepEqual(morlit(['diff', demo, scenarioFile], [1]).split('\n').filter(Boolean),
+    [`bases 1 "${b.name}": x ${bx} -> ${bx + 6}`]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
