@@ -6,19 +6,16 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import * as cli from './lib/cli.mjs';
 import {
-  launch, newPage, load, openDemo, showGrid, showTab, cellOf, typeInto, expectText, expectCount,
+  browserPerFile, newPage, load, openDemo, showGrid, showTab, cellOf, typeInto, expectText, expectCount,
   checkPanel, changeLines, expectChanges, download, expectSelected, until,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+const pages = browserPerFile();
 
 async function demoPage() {
-  const p = await newPage(browser);
-  await load(p.page);
+  const p = await pages.open();
   await openDemo(p.page);
   return p;
 }

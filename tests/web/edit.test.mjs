@@ -5,19 +5,16 @@ import { after, before, describe, test } from 'node:test';
 import path from 'node:path';
 import * as cli from './lib/cli.mjs';
 import {
-  launch, newPage, load, openDemo, showGrid, cellOf, cellText, typeInto, expectText, expectAlert,
+  browserPerFile, newPage, load, openDemo, showGrid, cellOf, cellText, typeInto, expectText, expectAlert,
   alertTexts, paste, expectSelected, expectChanges, until, enabled,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+const pages = browserPerFile();
 
 async function shipsPage() {
-  const p = await newPage(browser);
-  await load(p.page);
+  const p = await pages.open();
   await openDemo(p.page);
   p.grid = await showGrid(p.page, 'ships');
   p.cell = (number, field) => cellOf(p.grid, 'ships', number, field);

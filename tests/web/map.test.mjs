@@ -11,7 +11,7 @@ import {
 } from './lib/cli.mjs';
 import {
   alertTexts, cellOf, cellText, changeLines, checkPanel, download, expectAlert, expectText,
-  launch, load, newPage, openFile, showGrid, showTab, until,
+  browserPerFile, load, newPage, openFile, showGrid, showTab, until,
 } from './lib/page.mjs';
 import {
   HEIGHT, WIDTH, canvasOf, canvasPixels, cellPoint, cellStatus, chooseTool, cliPicture,
@@ -25,13 +25,10 @@ const demoMap = path.join(dir, 'DEMO.MAP');
 const demoMapBytes = readFileSync(demoMap);
 const codes = () => mapCodes(demo, demoMap, dir);
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+const pages = browserPerFile();
 
 async function fresh(opts) {
-  const p = await newPage(browser, opts);
-  await load(p.page);
+  const p = await pages.open(opts);
   return p;
 }
 

@@ -6,19 +6,16 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import * as cli from './lib/cli.mjs';
 import {
-  TABLES, TABS, launch, newPage, load, openDemo, openFile, showTab, showGrid, headers, rowTexts, cellOf,
+  TABLES, TABS, browserPerFile, newPage, load, openDemo, openFile, showTab, showGrid, headers, rowTexts, cellOf,
   cellText, expectCount, checkPanel, download, typeInto, until, expectText, pageUrl,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+const pages = browserPerFile();
 
 async function demoPage() {
-  const p = await newPage(browser);
-  await load(p.page);
+  const p = await pages.open();
   await openDemo(p.page);
   return p;
 }
@@ -105,7 +102,7 @@ describe('the demo', () => {
 });
 
 test('"New scenario" opens UNTITLED.DAT, the 39160 zero bytes morlit new writes', async () => {
-  const { page, context } = await newPage(browser);
+  const { page, context } = await newPage(pages.browser);
   await load(page);
   await page.getByRole('button', { name: 'New scenario', exact: true }).click();
   await page.getByText('UNTITLED.DAT', { exact: true }).first().waitFor();
@@ -132,7 +129,7 @@ describe('a file of another length', () => {
       writeFileSync(file, bytes);
       const check = cli.checkOf(file);
       assert.match(check.findings[0], /^warning: file: length \d+ is not 39160$/);
-      const { page, context, errors } = await newPage(browser);
+      const { page, context, errors } = await newPage(pages.browser);
       await load(page);
       await openFile(page, file);
       await page.getByText(name, { exact: true }).first().waitFor();
@@ -158,7 +155,7 @@ describe('a file of another length', () => {
     const noise = Buffer.alloc(777);
     for (let i = 0; i < noise.length; i++) noise[i] = (i * 131 + 17) & 0xff;
     writeFileSync(file, noise);
-    const { page, context, errors } = await newPage(browser);
+    const { page, context, errors } = await newPage(pages.browser);
     await load(page);
     await openFile(page, file);
     await page.getByText('NOISE.DAT', { exact: true }).first().waitFor();
@@ -180,7 +177,7 @@ test('a name full of HTML shows as its characters and nothing of it runs', async
     const r = cli.importValues(file, region, [{ number, name }], dir);
     assert.equal(r.status, 0, r.stderr);
   }
-  const { page, context, errors, dialogs } = await newPage(browser);
+  const { page, context, errors, dialogs } = await newPage(pages.browser);
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
   await load(page);

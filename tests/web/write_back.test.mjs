@@ -6,14 +6,12 @@ import { after, before, test } from 'node:test';
 import { readFileSync } from 'node:fs';
 import * as cli from './lib/cli.mjs';
 import {
-  launch, newPage, load, showGrid, cellOf, typeInto, expectText, expectChanges, alertTexts, until,
+  browserPerFile, newPage, load, showGrid, cellOf, typeInto, expectText, expectChanges, alertTexts, until,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+const pages = browserPerFile();
 
 // Runs in the page before its own script: a file system of one file.
 function standIn({ name, bytes }) {
@@ -77,7 +75,7 @@ function standIn({ name, bytes }) {
 
 async function pickedPage() {
   const init = { script: standIn, arg: { name: 'BATTLE.DAT', bytes: [...readFileSync(demo)] } };
-  const p = await newPage(browser, { init });
+  const p = await newPage(pages.browser, { init });
   const downloads = [];
   p.page.on('download', (d) => downloads.push(d));
   p.downloads = downloads;

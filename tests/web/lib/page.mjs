@@ -1,5 +1,6 @@
 // Driving the page as a person would: by role and accessible name.
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
@@ -31,6 +32,22 @@ export const TABLES = [
 ];
 // The map's tab comes right after the tables'.
 export const TABS = [...TABLES.map(([t]) => t), 'Map', 'Check', 'Changes'];
+
+// One browser for a test file: launched before its first test, closed after
+// its last. `open(opts)` gives a fresh context with the page loaded.
+export function browserPerFile() {
+  let browser;
+  before(async () => { browser = await launch(); });
+  after(async () => { await browser?.close(); });
+  return {
+    get browser() { return browser; },
+    async open(opts) {
+      const p = await newPage(browser, opts);
+      await load(p.page);
+      return p;
+    },
+  };
+}
 
 export async function launch() {
   assert.ok(existsSync(pagePath), `no page at ${pagePath}: run make web`);
