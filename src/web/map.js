@@ -164,6 +164,10 @@ function opened(bytes, name, handle) {
 }
 
 async function openFile(file, handle) {
+  // Another map over unsaved changes asks first, as the scenario does.
+  if (dirty() &&
+      !window.confirm(`${mapName} has unsaved changes. Open the other map and lose them?`))
+    return;
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     hooks.clearMessages();

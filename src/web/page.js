@@ -990,8 +990,19 @@ function openBytes(bytes, name, handle) {
   if (g && g.active) g.active.tabIndex = 0;
 }
 
+// Another file opened over unsaved changes asks first, as leaving the page
+// does: nothing is lost without a word.
+function mayLose(scenario, map) {
+  const unsaved = [];
+  if (scenario && session && fileName !== null && session.dirty()) unsaved.push(fileName);
+  if (map && mapTab && mapTab.dirty()) unsaved.push('the map');
+  if (unsaved.length === 0) return true;
+  return window.confirm(`${unsaved.join(' and ')} ${
+      unsaved.length > 1 ? 'have' : 'has'} unsaved changes. Open the other file and lose them?`);
+}
+
 async function openFile(file, handle) {
-  if (!M) return;
+  if (!M || !mayLose(true, false)) return;
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     openBytes(bytes, file.name, handle);
@@ -1117,12 +1128,14 @@ function wire() {
   $('demo-button')
       .addEventListener(
           'click', () => {
+            if (!mayLose(true, true)) return;
             openBytes(new Uint8Array(M.demoScenario()), 'DEMO.DAT', null);
             if (mapTab) mapTab.opened(new Uint8Array(M.demoMap()), 'DEMO.MAP', null);
           });
   $('new-button')
       .addEventListener(
           'click', () => {
+            if (!mayLose(true, true)) return;
             openBytes(new Uint8Array(M.blankScenario()), 'UNTITLED.DAT', null);
             if (mapTab) mapTab.opened(new Uint8Array(M.blankMap()), 'UNTITLED.MAP', null);
           });

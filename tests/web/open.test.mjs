@@ -201,3 +201,22 @@ test('a name full of HTML shows as its characters and nothing of it runs', async
   assert.deepEqual(requests.filter((u) => u !== pageUrl), []);
   await context.close();
 });
+
+test('another file opened over unsaved changes asks first; no keeps them, yes opens it', async () => {
+  const { page, context, dialogs } = await pages.open();
+  await openDemo(page);
+  const grid = await showGrid(page, 'ships');
+  await typeInto(page, await cellOf(grid, 'ships', 1, 'damage'), '30', 'Enter');
+  // The page's own handler dismisses the first question: the edit stays.
+  await page.getByRole('button', { name: 'New scenario', exact: true }).click();
+  await until(async () => dialogs.length, (n) => n === 1, 'a question before the demo is replaced');
+  assert.deepEqual(dialogs[0],
+    { type: 'confirm', message: 'DEMO.DAT has unsaved changes. Open the other file and lose them?' });
+  await expectText(page.getByText('DEMO.DAT', { exact: true }).first(), 'DEMO.DAT', 'still DEMO.DAT');
+  await expectText(await cellOf(grid, 'ships', 1, 'damage'), '30');
+  // Answered yes, the new file replaces it.
+  await page.evaluate(() => { window.confirm = () => true; });
+  await page.getByRole('button', { name: 'New scenario', exact: true }).click();
+  await expectText(page.getByText('UNTITLED.DAT', { exact: true }).first(), 'UNTITLED.DAT', 'the new file');
+  await context.close();
+});
