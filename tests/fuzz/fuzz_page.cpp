@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   web::Session s;
   s.open(std::vector<std::uint8_t>(data, end));
   s.openMap(std::vector<std::uint8_t>(data, split));
-  for (const schema::RegionDef& r : schema::kRegions) (void)s.table(std::string(r.key));
+  // One table a run, picked by the first byte: each is slow enough to draw
+  // that all of them would leave few runs for the rest.
+  if (size > 0)
+    (void)s.table(std::string(schema::kRegions[data[0] % std::size(schema::kRegions)].key));
   (void)s.check();
 
   nlohmann::json edits = nlohmann::json::array();
