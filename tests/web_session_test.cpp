@@ -140,6 +140,11 @@ TEST(WebSession, SavedIsWhatChangesAndDirtyCountFrom) {
   EXPECT_EQ(Json::parse(s.changes())["lines"], Json::array());
   s.undo();
   EXPECT_EQ(Json::parse(s.changes())["lines"], Json::array({"ships 1 \"Seiryu\": damage 30 -> 0"}));
+  // A save that wrote older bytes leaves the edit since as a change.
+  edit(s, {cell("ships", 2, "damage", "7")});
+  s.markSavedAs(demo::scenarioBytes());
+  EXPECT_TRUE(s.dirty());
+  EXPECT_EQ(Json::parse(s.changes())["lines"], Json::array({"ships 2 \"Kinkaku\": damage 0 -> 7"}));
 }
 
 TEST(WebSession, CheckAsTheCommandLinePrintsIt) {

@@ -75,6 +75,12 @@ EMSCRIPTEN_BINDINGS(morlit) {
                       return s.importPicture(bytesIn(rgba), width, height);
                     }))
       .function("markSaved", &Session::markSaved)
+      .function("markSavedAs", emscripten::optional_override([](Session& s, const std::string& b) {
+                  s.markSavedAs(bytesIn(b));
+                }))
+      .function("markMapSavedAs",
+                emscripten::optional_override(
+                    [](Session& s, const std::string& b) { s.markMapSavedAs(bytesIn(b)); }))
       .function("markMapSaved", &Session::markMapSaved)
       .function("dirty", &Session::dirty)
       .function("mapDirty", &Session::mapDirty);

@@ -149,7 +149,7 @@ const mapDoc = {
   set handle(h) { mapHandle = h; },
   bytes: () => new Uint8Array(s().mapBytes()),
   savedBytes: () => new Uint8Array(s().savedMapBytes()),
-  markSaved: () => s().markMapSaved(),
+  markSaved: (written) => s().markMapSavedAs(written),
 };
 
 function opened(bytes, name, handle) {

@@ -1047,14 +1047,14 @@ function sameBytes(a, b) {
 }
 
 // The two files the page saves, the scenario and the map, each as
-// { name, handle, bytes(), savedBytes(), markSaved() }.
+// { name, handle, bytes(), savedBytes(), markSaved(bytesWritten) }.
 const scenarioDoc = {
   get name() { return fileName; },
   get handle() { return fileHandle; },
   set handle(h) { fileHandle = h; },
   bytes: () => new Uint8Array(session.bytes()),
   savedBytes: () => new Uint8Array(session.savedBytes()),
-  markSaved: () => session.markSaved(),
+  markSaved: (written) => session.markSavedAs(written),
 };
 let offered = scenarioDoc;  // what "Save as a download" saves
 
@@ -1067,7 +1067,7 @@ function download(doc = scenarioDoc) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 1000);
-  doc.markSaved();
+  doc.markSaved(bytes);
   // The download is now the saved file; the one on disk is no longer it.
   doc.handle = null;
   clearMessages();
@@ -1111,7 +1111,7 @@ async function save(doc = scenarioDoc) {
     const writable = await handle.createWritable();
     await writable.write(bytes);
     await writable.close();
-    doc.markSaved();
+    doc.markSaved(bytes);
     clearMessages();
     showMessage(`Saved ${name}.`);
     afterChange();

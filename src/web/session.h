@@ -60,6 +60,10 @@ class Session {
   const std::vector<std::uint8_t>& savedMapBytes() const { return saved_.map.bytes; }
   void markSaved() { saved_.scenario = now_.scenario; }
   void markMapSaved() { saved_.map = now_.map; }
+  // The bytes a save wrote, which an edit made while the save waited on the
+  // browser is not part of: that edit stays unsaved.
+  void markSavedAs(std::vector<std::uint8_t> bytes) { saved_.scenario.bytes = std::move(bytes); }
+  void markMapSavedAs(std::vector<std::uint8_t> bytes) { saved_.map.bytes = std::move(bytes); }
   bool dirty() const { return now_.scenario.bytes != saved_.scenario.bytes; }
   bool mapDirty() const { return now_.map.bytes != saved_.map.bytes; }
 
