@@ -1,13 +1,16 @@
 // "Open scenario" through showOpenFilePicker and "Save" back to that file,
 // with a stand-in handle that records what is written; and a file that
-// another program changed under the page.
+// another program changed under the page; and the same for "Save map".
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import * as cli from './lib/cli.mjs';
 import {
-  browserPerFile, newPage, load, showGrid, cellOf, typeInto, expectText, expectChanges, alertTexts, until,
+  browserPerFile, newPage, load, showGrid, showTab, cellOf, typeInto, expectText, expectChanges, alertTexts,
+  until,
 } from './lib/page.mjs';
+import { cellPoint, chooseTool, importedMap, mapCodes, setTerrain } from './lib/map.mjs';
 
 const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
@@ -142,5 +145,40 @@ test('a file changed on disk since it was opened is not written over; a download
   const mine = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }] }, dir, 'mine.DAT');
   assert.ok(readFileSync(await d.path()).equals(mine), 'the download holds the edit, over the file as opened');
   assert.equal((await log()).closed, 0);
+  await context.close();
+});
+
+test('"Save map" writes back to the picked map, and refuses one changed on disk, as "Save" does', async () => {
+  const mapFile = path.join(dir, 'DEMO.MAP');
+  const init = { script: standIn, arg: { name: 'BATTLE.MAP', bytes: [...readFileSync(mapFile)] } };
+  const { page, context, errors } = await newPage(pages.browser, { init });
+  await load(page);
+  await page.getByRole('button', { name: 'Open the demo', exact: true }).click();
+  await showTab(page, 'Map');
+  await page.getByRole('button', { name: 'Open map', exact: true }).click();
+  await page.getByText('BATTLE.MAP', { exact: true }).first().waitFor();
+  const log = () => page.evaluate(() => JSON.parse(JSON.stringify(window.__log)));
+  const disk = async () => Buffer.from(await page.evaluate(() => [...window.__disk.bytes]));
+
+  await chooseTool(page, 'Pencil');
+  await setTerrain(page, 7);
+  const p = await cellPoint(page, 1, 1);
+  await page.mouse.click(p.x, p.y);
+  const codes = mapCodes(demo, mapFile, dir);
+  codes[1][1] = 7;
+  const expected = importedMap(mapFile, codes, dir);
+  await page.getByRole('button', { name: 'Save map', exact: true }).click();
+  await until(log, (l) => l.closed === 1, 'the map written back');
+  assert.ok((await disk()).equals(expected), 'the written map is import\'s');
+
+  // Another program changes the map: the next save writes nothing.
+  await page.mouse.click(p.x + 8, p.y);
+  await page.evaluate(() => window.__changeOnDisk(5000, 42));
+  const theirs = await disk();
+  await page.getByRole('button', { name: 'Save map', exact: true }).click();
+  await until(() => alertTexts(page), (ts) => ts.length === 1, 'an alert that the map changed');
+  assert.equal((await log()).closed, 1, 'nothing more written');
+  assert.ok((await disk()).equals(theirs), 'their change kept');
+  assert.deepEqual(errors, []);
   await context.close();
 });
