@@ -16,7 +16,7 @@ import {
 import {
   HEIGHT, WIDTH, canvasOf, canvasPixels, cellPoint, cellStatus, chooseTool, cliPicture,
   cliPictureImport, dragCells, encode, expectCell, importedMap, mapCodes, openDemoMap, pngRgba,
-  saveMapAs, setTerrain, setZoom,
+  saveMapAs, setTerrain, setZoom, zoomOf,
 } from './lib/map.mjs';
 
 const dir = scratch();
@@ -461,5 +461,31 @@ test('done: paint a strip of land, drag a base onto it, save both; the diffs sho
   assert.deepEqual(morlit(['diff', demo, scenarioFile], [1]).split('\n').filter(Boolean),
     [`bases 1 "${b.name}": x ${bx} -> ${bx + 6}`]);
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('Ctrl with the wheel zooms, from 2 to 16 and no further; the wheel alone does not', async () => {
+  const { page, context } = await fresh();
+  await openDemoMap(page);
+  const p = await cellPoint(page, 10, 10);
+  await page.mouse.move(p.x, p.y);
+  const wheel = async (dy, ctrl) => {
+    if (ctrl) await page.keyboard.down('Control');
+    await page.mouse.wheel(0, dy);
+    if (ctrl) await page.keyboard.up('Control');
+  };
+  const seen = [await zoomOf(page)];
+  for (let i = 0; i < 8; i++) {
+    await wheel(-100, true);
+    await until(() => zoomOf(page), (z) => z >= seen[seen.length - 1], 'a zoom no smaller');
+    seen.push(await zoomOf(page));
+  }
+  assert.equal(seen[seen.length - 1], 16, `zoomed in to 16: ${seen}`);
+  for (let i = 0; i < 10; i++) await wheel(100, true);
+  await until(() => zoomOf(page), (z) => z === 2, 'zoomed out to 2');
+  await wheel(100, false);
+  assert.equal(await zoomOf(page), 2, 'the wheel alone does not zoom');
+  const box = await canvasOf(page).boundingBox();
+  assert.deepEqual([box.width, box.height], [WIDTH * 2, HEIGHT * 2]);
   await context.close();
 });
