@@ -1180,7 +1180,14 @@ function wire() {
     const file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
     if (!file) return;
     e.preventDefault();
-    openFile(file, null);
+    // Where the browser hands over the dropped file's handle, "Save" can
+    // write back to it as to a file opened by "Open scenario". The handle
+    // must be asked for before the event ends.
+    const item = e.dataTransfer.items && e.dataTransfer.items[0];
+    const asked = item && item.kind === 'file' && typeof item.getAsFileSystemHandle === 'function' ?
+        item.getAsFileSystemHandle().catch(() => null) :
+        Promise.resolve(null);
+    asked.then((handle) => openFile(file, handle && handle.kind === 'file' ? handle : null));
   });
 
   document.addEventListener('keydown', (e) => {
