@@ -220,3 +220,18 @@ test('another file opened over unsaved changes asks first; no keeps them, yes op
   await expectText(page.getByText('UNTITLED.DAT', { exact: true }).first(), 'UNTITLED.DAT', 'the new file');
   await context.close();
 });
+
+test('a file dropped on the page opens as the input opens it', async () => {
+  const { page, context, errors } = await pages.open();
+  const bytes = [...readFileSync(demo)];
+  await page.evaluate((b) => {
+    const dt = new DataTransfer();
+    dt.items.add(new File([new Uint8Array(b)], 'DROPPED.DAT'));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, bytes);
+  await page.getByText('DROPPED.DAT', { exact: true }).first().waitFor();
+  const grid = await showGrid(page, 'ships');
+  assert.equal(await cellText(await cellOf(grid, 'ships', 1, 'name')), 'Seiryu');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
