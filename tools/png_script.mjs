@@ -18,14 +18,14 @@ export function pngScript(nodeModules) {
   const modules = new Map(); // file -> { id, body }
   const order = [];
 
-  const resolve = (spec, from) => {
-    if (spec.startsWith('.')) return path.resolve(path.dirname(from), spec);
-    const dir = path.join(nodeModules, spec);
-    if (plainBuilds[spec]) return path.join(dir, plainBuilds[spec]);
+  const resolve = (request, from) => {
+    if (request.startsWith('.')) return path.resolve(path.dirname(from), request);
+    const dir = path.join(nodeModules, request);
+    if (plainBuilds[request]) return path.join(dir, plainBuilds[request]);
     const pkg = JSON.parse(readFileSync(path.join(dir, 'package.json'), 'utf8'));
     let entry = pkg.exports?.['.'] ?? pkg.exports ?? pkg.module ?? pkg.main;
     while (entry && typeof entry === 'object') entry = entry.browser ?? entry.import ?? entry.default;
-    if (typeof entry !== 'string') throw new Error(`png_script: no entry for ${spec}`);
+    if (typeof entry !== 'string') throw new Error(`png_script: no entry for ${request}`);
     return path.join(dir, entry);
   };
 
@@ -50,18 +50,18 @@ export function pngScript(nodeModules) {
 
   function fromModule(text, file) {
     const tail = [];
-    const req = (spec) => `__req(${add(resolve(spec, file))})`;
+    const req = (request) => `__req(${add(resolve(request, file))})`;
     let out = text
-      .replace(/^import\s*\{([^}]*)\}\s*from\s*['"]([^'"]+)['"];?/gm, (_, list, spec) =>
-        `const { ${names(list).map(([a, b]) => (a === b ? a : `${a}: ${b}`)).join(', ')} } = ${req(spec)};`)
-      .replace(/^import\s+([A-Za-z_$][\w$]*)\s+from\s*['"]([^'"]+)['"];?/gm, (_, name, spec) =>
-        `const ${name} = ${req(spec)}.default;`)
-      .replace(/^export\s*\*\s*from\s*['"]([^'"]+)['"];?/gm, (_, spec) => {
-        tail.push(`Object.assign(__exports, ${req(spec)});`);
+      .replace(/^import\s*\{([^}]*)\}\s*from\s*['"]([^'"]+)['"];?/gm, (_, list, request) =>
+        `const { ${names(list).map(([a, b]) => (a === b ? a : `${a}: ${b}`)).join(', ')} } = ${req(request)};`)
+      .replace(/^import\s+([A-Za-z_$][\w$]*)\s+from\s*['"]([^'"]+)['"];?/gm, (_, name, request) =>
+        `const ${name} = ${req(request)}.default;`)
+      .replace(/^export\s*\*\s*from\s*['"]([^'"]+)['"];?/gm, (_, request) => {
+        tail.push(`Object.assign(__exports, ${req(request)});`);
         return '';
       })
-      .replace(/^export\s*\{([^}]*)\}\s*from\s*['"]([^'"]+)['"];?/gm, (_, list, spec) => {
-        const m = req(spec);
+      .replace(/^export\s*\{([^}]*)\}\s*from\s*['"]([^'"]+)['"];?/gm, (_, list, request) => {
+        const m = req(request);
         for (const [a, b] of names(list)) tail.push(`__exports.${b} = ${m}.${a};`);
         return '';
       })
