@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "scenario/regular_file.h"
+
 namespace morlit::demo {
 
 namespace {
@@ -20,18 +22,12 @@ bool writeNew(const std::filesystem::path& path, const Bytes& bytes) {
     if (errno == EEXIST) return false;
     throw std::system_error(errno, std::generic_category(), "cannot create " + path.string());
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      // A part-written demo file would never be replaced: take it away.
-      ::unlink(path.c_str());
-      throw std::system_error(err, std::generic_category(), "cannot write " + path.string());
-    }
-    done += static_cast<std::size_t>(n);
+  if (!writeAll(fd, bytes)) {
+    const int err = errno;
+    ::close(fd);
+    // A part-written demo file would never be replaced: take it away.
+    ::unlink(path.c_str());
+    throw std::system_error(err, std::generic_category(), "cannot write " + path.string());
   }
   if (::close(fd) != 0) {
     const int err = errno;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "scenario/atomic_write.h"
+#include "scenario/regular_file.h"
 
 namespace morlit::cli {
 
@@ -42,12 +43,8 @@ int emitToStream(Streams io, const std::string& output, std::string_view content
     complain(io, output, std::strerror(errno));
     return kTrouble;
   }
-  int err = 0;
-  for (std::size_t done = 0; done < content.size() && err == 0;) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno != EINTR) err = errno;
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+  int err = writeAll(fd, {bytes, content.size()}) ? 0 : errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0) return kOk;
   complain(io, output, std::strerror(err));

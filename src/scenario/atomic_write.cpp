@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "scenario/regular_file.h"
+
 namespace morlit::atomic {
 
 namespace {
@@ -29,16 +31,8 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-  if (injected(Step::kWrite)) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+bool writeTemp(int fd, std::span<const std::uint8_t> bytes) {
+  return !injected(Step::kWrite) && writeAll(fd, bytes);
 }
 
 // The permissions and owner the new file takes: those of the file it
@@ -100,7 +94,7 @@ bool writeFile(const std::string& name, std::span<const std::uint8_t> bytes, Mod
     return false;
   }
   takeOwnership(fd, mode == Mode::kReplace ? path : std::string(), like);
-  bool ok = writeAll(fd, bytes) && !injected(Step::kSync) && ::fsync(fd) == 0;
+  bool ok = writeTemp(fd, bytes) && !injected(Step::kSync) && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

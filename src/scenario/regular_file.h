@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace morlit {
@@ -12,5 +14,9 @@ inline constexpr int kNotRegularFile = -1;
 // Returns the descriptor, blocking as usual, or -1 with `err` the system's
 // error number, EISDIR for a folder, or kNotRegularFile.
 int openRegularFile(const std::string& path, int flags, int& err);
+
+// Writes all of `bytes` to `fd`, through short writes and interrupts.
+// False with errno set when a write fails.
+bool writeAll(int fd, std::span<const std::uint8_t> bytes);
 
 }  // namespace morlit
