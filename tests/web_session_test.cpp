@@ -107,7 +107,9 @@ TEST(WebSession, OneRefusedCellWritesNothingAndNamesTheFirst) {
     EXPECT_FALSE(s.canUndo());
   }
   web::Session s = demoSession();
-  for (const char* bad : {"", "{", "[1]", R"([{"region":"ships"}])", "null"})
+  for (const char* bad :
+       {"", "{", "[1]", R"([{"region":"ships"}])", "null",
+        R"([{"region":"ships","number":4294967297,"field":"damage","text":"9"}])"})
     EXPECT_EQ(Json::parse(s.edit(bad))["ok"], false) << bad;
   EXPECT_EQ(s.bytes(), demo::scenarioBytes());
 }

@@ -1,6 +1,7 @@
 #include "web/session.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "core/changes.h"
@@ -17,21 +18,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The page's own JSON is well formed; anything else is refused, not thrown.
-std::string refusal(const std::string& why) {
-  return Json{{"ok", false},
-              {"errors", Json::array({why})},
-              {"warnings", Json::array()},
-              {"hints", Json::array()}}
-      .dump();
-}
-
 std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string outcomeJson(const core::EditOutcome& out) {
   return dumped(Json{
       {"ok", out.ok}, {"errors", out.errors}, {"warnings", out.warnings}, {"hints", out.hints}});
 }
+
+// The page's own JSON is well formed; anything else is refused, not thrown.
+std::string refusal(const std::string& why) { return outcomeJson({false, {why}, {}, {}}); }
 
 }  // namespace
 
@@ -70,12 +65,15 @@ std::string Session::edit(const std::string& editsJson) {
   if (!parsed.is_array()) return refusal("the edits are not a list");
   std::vector<core::CellEdit> edits;
   for (const Json& e : parsed) {
-    if (!e.is_object() || !e.value("region", Json()).is_string() ||
-        !e.value("number", Json()).is_number_integer() || !e.value("text", Json()).is_string())
+    // A record number past an int's range would wrap onto another record.
+    const Json number = e.is_object() ? e.value("number", Json()) : Json();
+    if (!e.is_object() || !e.value("region", Json()).is_string() || !number.is_number_integer() ||
+        !e.value("text", Json()).is_string() || number.get<long long>() < INT_MIN ||
+        number.get<long long>() > INT_MAX)
       return refusal("an edit is not {region, number, field, text}");
     core::CellEdit c;
     c.region = e["region"].get<std::string>();
-    c.number = e["number"].get<int>();
+    c.number = number.get<int>();
     if (e.contains("field") && e["field"].is_string()) c.field = e["field"].get<std::string>();
     c.text = e["text"].get<std::string>();
     edits.push_back(std::move(c));
