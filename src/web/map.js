@@ -5,7 +5,8 @@
 // hands cell numbers and typed codes back.
 //   MorlitMap.mount(panel, hooks) once the module is ready; hooks are
 //   { module(), session(), afterChange(), showAlert(t), showStatus(t),
-//     clearMessages(), save(doc), saveAs(doc) }.
+//     clearMessages(), save(doc), saveAs(doc), el(tag, props, ...children),
+//     openWithPicker(fallbackInput, open) }.
 //   MorlitMap.refresh() after anything that may change the files,
 //   MorlitMap.opened(bytes, name, handle) when a map is opened,
 //   MorlitMap.dirty() for leaving the page.
@@ -32,19 +33,8 @@ let hover = null;           // the cell under the pointer, or null
 let stroke = null;          // a paint stroke or a marker drag under way
 let carried = null;         // a marker picked up with the keyboard
 
-const el = (tag, props, ...children) => {
-  const e = document.createElement(tag);
-  for (const [k, v] of Object.entries(props || {})) {
-    if (k === 'text')
-      e.textContent = v;
-    else if (k === 'className')
-      e.className = v;
-    else
-      e.setAttribute(k, v);
-  }
-  for (const c of children) e.append(c);
-  return e;
-};
+// The page's own helper; set at mount.
+let el = null;
 const s = () => hooks.session();
 const hasMap = () => !!M && !!s() && mapName !== null && s().hasMap();
 const cellNumber = (x, y) => y * width + x;
@@ -54,6 +44,7 @@ const message = (err) => (err && err.message ? err.message : String(err));
 
 function mount(panelElement, h) {
   hooks = h;
+  el = hooks.el;
   M = hooks.module();
   const schema = JSON.parse(M.schema());
   width = schema.map.width;
@@ -179,29 +170,6 @@ async function openFile(file, handle) {
   }
 }
 
-async function openWithPicker() {
-  if (typeof window.showOpenFilePicker !== 'function') {
-    ui.fileInput.click();
-    return;
-  }
-  let handles;
-  try {
-    handles = await window.showOpenFilePicker({multiple: false});
-  } catch (err) {
-    if (err && err.name === 'AbortError') return;
-    hooks.clearMessages();
-    hooks.showAlert(`Could not open the file picker: ${message(err)}`);
-    return;
-  }
-  const handle = handles && handles[0];
-  if (!handle) return;
-  try {
-    await openFile(await handle.getFile(), handle);
-  } catch (err) {
-    hooks.clearMessages();
-    hooks.showAlert(`Could not read the file: ${message(err)}`);
-  }
-}
 
 function downloadBlob(blob, name) {
   const url = URL.createObjectURL(blob);
@@ -805,7 +773,7 @@ function onSwatchKey(e) {
 // ---------------------------------------------------------------- wiring
 
 function wire() {
-  ui.openButton.addEventListener('click', openWithPicker);
+  ui.openButton.addEventListener('click', () => hooks.openWithPicker(ui.fileInput, openFile));
   ui.fileInput.addEventListener('change', (e) => {
     const file = e.target.files && e.target.files[0];
     if (file) openFile(file, null);

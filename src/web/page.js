@@ -1012,9 +1012,12 @@ async function openFile(file, handle) {
   }
 }
 
-async function openWithPicker() {
+// The browser's file picker, where it has one, so that "Save" can write back
+// to the file picked; else the file input `fallback`. `open(file, handle)`
+// opens what was picked. The scenario and the map both open so.
+async function openWithPicker(fallback, open) {
   if (typeof window.showOpenFilePicker !== 'function') {
-    $('file-input').click();
+    fallback.click();
     return;
   }
   let handles;
@@ -1030,7 +1033,7 @@ async function openWithPicker() {
   if (!handle) return;
   try {
     const file = await handle.getFile();
-    await openFile(file, handle);
+    await open(file, handle);
   } catch (err) {
     clearMessages();
     showAlert(`Could not read the file: ${err && err.message ? err.message : err}`);
@@ -1124,21 +1127,16 @@ async function save(doc = scenarioDoc) {
 // ---------------------------------------------------------------- wiring
 
 function wire() {
-  $('open-button').addEventListener('click', openWithPicker);
-  $('demo-button')
-      .addEventListener(
-          'click', () => {
-            if (!mayLose(true, true)) return;
-            openBytes(new Uint8Array(M.demoScenario()), 'DEMO.DAT', null);
-            if (mapTab) mapTab.opened(new Uint8Array(M.demoMap()), 'DEMO.MAP', null);
-          });
+  $('open-button').addEventListener('click', () => openWithPicker($('file-input'), openFile));
+  // The demo and a new scenario come with their maps.
+  const openBoth = (name, scenario, map) => () => {
+    if (!mayLose(true, true)) return;
+    openBytes(new Uint8Array(scenario()), `${name}.DAT`, null);
+    if (mapTab) mapTab.opened(new Uint8Array(map()), `${name}.MAP`, null);
+  };
+  $('demo-button').addEventListener('click', openBoth('DEMO', () => M.demoScenario(), () => M.demoMap()));
   $('new-button')
-      .addEventListener(
-          'click', () => {
-            if (!mayLose(true, true)) return;
-            openBytes(new Uint8Array(M.blankScenario()), 'UNTITLED.DAT', null);
-            if (mapTab) mapTab.opened(new Uint8Array(M.blankMap()), 'UNTITLED.MAP', null);
-          });
+      .addEventListener('click', openBoth('UNTITLED', () => M.blankScenario(), () => M.blankMap()));
   $('undo-button').addEventListener('click', undo);
   $('redo-button').addEventListener('click', redo);
   $('save-button').addEventListener('click', () => save(scenarioDoc));
@@ -1238,6 +1236,8 @@ function mountMap() {
     showAlert,
     showStatus: showMessage,
     clearMessages,
+    el,
+    openWithPicker,
     save: (doc) => save(doc),
     saveAs: (doc) => {
       closeEditors();
