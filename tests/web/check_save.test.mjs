@@ -14,11 +14,7 @@ const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
 const pages = browserPerFile();
 
-async function demoPage() {
-  const p = await pages.open();
-  await openDemo(p.page);
-  return p;
-}
+const demoPage = () => pages.demo();
 
 test('done: ship 1 "Seiryu" damage 30 in the grid, under Changes, and in the diff of the download', async () => {
   const { page, context, errors } = await demoPage();

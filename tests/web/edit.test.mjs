@@ -14,8 +14,7 @@ const demo = cli.writeDemo(dir);
 const pages = browserPerFile();
 
 async function shipsPage() {
-  const p = await pages.open();
-  await openDemo(p.page);
+  const p = await pages.demo();
   p.grid = await showGrid(p.page, 'ships');
   p.cell = (number, field) => cellOf(p.grid, 'ships', number, field);
   return p;

@@ -14,11 +14,7 @@ const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
 const pages = browserPerFile();
 
-async function demoPage() {
-  const p = await pages.open();
-  await openDemo(p.page);
-  return p;
-}
+const demoPage = () => pages.demo();
 
 describe('the demo', () => {
   test('opens as DEMO.DAT with every tab in order, each with its panel', async () => {

@@ -34,7 +34,8 @@ export const TABLES = [
 export const TABS = [...TABLES.map(([t]) => t), 'Map', 'Check', 'Changes'];
 
 // One browser for a test file: launched before its first test, closed after
-// its last. `open(opts)` gives a fresh context with the page loaded.
+// its last. `open(opts)` gives a fresh context with the page loaded,
+// `demo(opts)` the same with the demo open.
 export function browserPerFile() {
   let browser;
   before(async () => { browser = await launch(); });
@@ -44,6 +45,12 @@ export function browserPerFile() {
     async open(opts) {
       const p = await newPage(browser, opts);
       await load(p.page);
+      return p;
+    },
+    // The same, with the demo open.
+    async demo(opts) {
+      const p = await this.open(opts);
+      await openDemo(p.page);
       return p;
     },
   };
