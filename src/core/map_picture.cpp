@@ -116,7 +116,6 @@ Picture fromMap(const std::vector<std::uint8_t>& mapBytes) {
 }
 
 namespace {
-bool onMap(int x, int y) { return x >= 0 && x < L::kMapWidth && y >= 0 && y < L::kMapHeight; }
 std::string cell(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 }  // namespace
 

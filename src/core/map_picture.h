@@ -56,6 +56,11 @@ inline constexpr Rgb kInactiveAxis{0xf4, 0xa0, 0xa0};
 inline constexpr Rgb kInactiveAllied{0xa0, 0xc0, 0xf4};
 inline constexpr Rgb kOtherOwner{0x80, 0x80, 0x80};
 
+// Whether (x, y) is a cell of the map.
+constexpr bool onMap(int x, int y) {
+  return x >= 0 && x < layout::kMapWidth && y >= 0 && y < layout::kMapHeight;
+}
+
 // The cells of a map file's bytes.
 Picture fromMap(const std::vector<std::uint8_t>& mapBytes);
 // Adds the markers of the bases and the task forces in use that stand on

@@ -147,7 +147,7 @@ std::string Session::mapSvg(const std::string& title) const {
 }
 
 std::string Session::cellInfo(int x, int y) const {
-  if (x < 0 || x >= layout::kMapWidth || y < 0 || y >= layout::kMapHeight) return {};
+  if (!mappicture::onMap(x, y)) return {};
   std::string out = std::to_string(x) + ',' + std::to_string(y) + ": terrain " +
                     std::to_string(now_.map.value(schema::kMapTerrain, y * layout::kMapWidth + x));
   for (const mappicture::Marker& m : picture(true).markers) {
@@ -161,7 +161,7 @@ std::string Session::cellInfo(int x, int y) const {
 
 std::string Session::fillCells(int x, int y) const {
   Json out = Json::array();
-  if (x < 0 || x >= layout::kMapWidth || y < 0 || y >= layout::kMapHeight) return dumped(out);
+  if (!mappicture::onMap(x, y)) return dumped(out);
   const auto code = [this](int cell) { return now_.map.value(schema::kMapTerrain, cell); };
   const int start = y * layout::kMapWidth + x;
   std::vector<bool> seen(layout::kMapSize, false);
@@ -174,7 +174,7 @@ std::string Session::fillCells(int x, int y) const {
     const int cx = c % layout::kMapWidth, cy = c / layout::kMapWidth;
     const int next[4][2] = {{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
     for (const auto& [nx, ny] : next) {
-      if (nx < 0 || nx >= layout::kMapWidth || ny < 0 || ny >= layout::kMapHeight) continue;
+      if (!mappicture::onMap(nx, ny)) continue;
       const int n = ny * layout::kMapWidth + nx;
       if (seen[static_cast<std::size_t>(n)] || code(n) != code(start)) continue;
       seen[static_cast<std::size_t>(n)] = true;
@@ -184,19 +184,15 @@ std::string Session::fillCells(int x, int y) const {
   return dumped(out);
 }
 
-bool Session::undo() {
-  if (undo_.empty()) return false;
-  redo_.push_back(std::move(now_));
-  now_ = std::move(undo_.back());
-  undo_.pop_back();
-  return true;
-}
+bool Session::undo() { return shift(undo_, redo_); }
+bool Session::redo() { return shift(redo_, undo_); }
 
-bool Session::redo() {
-  if (redo_.empty()) return false;
-  undo_.push_back(std::move(now_));
-  now_ = std::move(redo_.back());
-  redo_.pop_back();
+// The last state of `from` becomes the files now; now goes onto `to`.
+bool Session::shift(std::vector<Files>& from, std::vector<Files>& to) {
+  if (from.empty()) return false;
+  to.push_back(std::move(now_));
+  now_ = std::move(from.back());
+  from.pop_back();
   return true;
 }
 

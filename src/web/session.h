@@ -80,6 +80,7 @@ class Session {
 
   // A new state of the files as the next undo step, when it differs.
   void step(Files next);
+  bool shift(std::vector<Files>& from, std::vector<Files>& to);
   mappicture::Picture picture(bool markers) const;
   // The marker's record as the text export heads it: bases 3 "Name".
   std::string heading(const mappicture::Marker& m) const;
