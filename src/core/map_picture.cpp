@@ -295,27 +295,34 @@ Pixels pixels(const Picture& picture, const Palette& palette, int scale) {
     for (int i = 1; i < k; ++i)
       std::copy_n(first, rowBytes, &px.rgb[static_cast<std::size_t>(y * k + i) * rowBytes]);
   }
+  for (const Marker& m : picture.markers) drawMarker(m, scale, m.x * k, m.y * k, px.rgb, px.width);
+  return px;
+}
+
+void drawMarker(const Marker& m, int scale, int left, int top, std::vector<std::uint8_t>& rgb,
+                int width) {
+  const int k = scale;
+  const auto put = [&](int x, int y, Rgb c) {
+    std::uint8_t* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
+    p[0] = c.r, p[1] = c.g, p[2] = c.b;
+  };
   // A base is a square in its owner's colour, framed in black where the
   // cell has room for a frame; a task force a diamond in its side's colour,
   // framed in white.
   constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255};
-  for (const Marker& m : picture.markers) {
-    for (int dy = 0; dy < k; ++dy) {
-      for (int dx = 0; dx < k; ++dx) {
-        const int px0 = m.x * k + dx, py0 = m.y * k + dy;
-        if (m.kind == Marker::Kind::kBase) {
-          const bool edge = k > 2 && (dx == 0 || dy == 0 || dx == k - 1 || dy == k - 1);
-          px.put(px0, py0, edge ? kBlack : m.colour);
-        } else {
-          // Twice the distance from the cell's middle: at 8 pixels a cell
-          // 2, 4, ... 14, the frame at 10.
-          const int d = std::abs(2 * dx - (k - 1)) + std::abs(2 * dy - (k - 1));
-          if (d <= k + 2) px.put(px0, py0, d > k ? kWhite : m.colour);
-        }
+  for (int dy = 0; dy < k; ++dy) {
+    for (int dx = 0; dx < k; ++dx) {
+      if (m.kind == Marker::Kind::kBase) {
+        const bool edge = k > 2 && (dx == 0 || dy == 0 || dx == k - 1 || dy == k - 1);
+        put(left + dx, top + dy, edge ? kBlack : m.colour);
+      } else {
+        // Twice the distance from the cell's middle: at 8 pixels a cell
+        // 2, 4, ... 14, the frame at 10.
+        const int d = std::abs(2 * dx - (k - 1)) + std::abs(2 * dy - (k - 1));
+        if (d <= k + 2) put(left + dx, top + dy, d > k ? kWhite : m.colour);
       }
     }
   }
-  return px;
 }
 
 namespace {

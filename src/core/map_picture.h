@@ -86,6 +86,10 @@ struct Pixels {
   }
 };
 Pixels pixels(const Picture& picture, const Palette& palette, int scale = kCellPixels);
+// One marker drawn over its cell, `scale` pixels a side, with the cell's top
+// left at (left, top) of 3-byte pixels `width` a row: as pixels() draws it.
+void drawMarker(const Marker& m, int scale, int left, int top, std::vector<std::uint8_t>& rgb,
+                int width);
 
 // Whether bytes start as every PNG file does.
 bool isPng(std::string_view bytes);

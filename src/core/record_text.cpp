@@ -33,17 +33,31 @@ std::string nameOf(const Image& img, std::string_view key, int n) {
   return nametext::quoted(img.name(*r.nameField(), n));
 }
 
-// What a field's value means, beside the value: its code text, or the name
-// of the record it points to.
+// The fields whose value is another record's number, and the region of
+// that record: their meaning is its name.
+struct NameRef {
+  const FieldDef* field;
+  std::string_view region;
+};
+constexpr NameRef kNameRefs[] = {
+    {&field("ship_classes", "weapon_1"), "weapons"},
+    {&field("ship_classes", "weapon_2"), "weapons"},
+    {&field("ship_classes", "weapon_3"), "weapons"},
+    {&field("ship_classes", "weapon_4"), "weapons"},
+    {&field("ships", "class"), "ship_classes"},
+    {&field("task_forces", "home_base"), "bases"},
+    {&field("task_forces", "target_base"), "bases"},
+    {&field("task_forces", "flagship"), "ships"},
+    {&field("air_units", "aircraft"), "aircraft"},
+};
+
 }  // namespace
 
 std::string meaning(const Image& img, const FieldDef& f, int n) {
   const int v = img.value(f, n);
   if (f.codeText != nullptr) return trimmed(f.codeText(v));
-  if (&f == &field("ship_classes", "weapon_1") || &f == &field("ship_classes", "weapon_2") ||
-      &f == &field("ship_classes", "weapon_3") || &f == &field("ship_classes", "weapon_4"))
-    return nameOf(img, "weapons", v);
-  if (&f == &field("ships", "class")) return nameOf(img, "ship_classes", v);
+  for (const NameRef& ref : kNameRefs)
+    if (ref.field == &f) return nameOf(img, ref.region, v);
   if (&f == &field("ships", "task_force")) {
     const int shown = codes::taskForceShown(v);
     const std::string text = trimmed(codes::taskForceText(v));
@@ -53,10 +67,6 @@ std::string meaning(const Image& img, const FieldDef& f, int n) {
     if (v == codes::kSunk) return "Sunk";
     return std::to_string(codes::availableMonth(v)) + '/' + std::string(codes::availableYear(v));
   }
-  if (&f == &field("task_forces", "home_base") || &f == &field("task_forces", "target_base"))
-    return nameOf(img, "bases", v);
-  if (&f == &field("task_forces", "flagship")) return nameOf(img, "ships", v);
-  if (&f == &field("air_units", "aircraft")) return nameOf(img, "aircraft", v);
   if (&f == &field("air_units", "base")) {
     if (v == 0) return "none";
     // 101..149 are the carriers, ships 1..49.
@@ -68,6 +78,12 @@ std::string meaning(const Image& img, const FieldDef& f, int n) {
     }
   }
   return {};
+}
+
+bool showsNamesOf(const FieldDef& f, std::string_view region) {
+  for (const NameRef& ref : kNameRefs)
+    if (ref.field == &f) return ref.region == region;
+  return &f == &field("air_units", "base") && (region == "ships" || region == "bases");
 }
 
 std::string numberText(const Image& img, const FieldDef& f, int n) {

@@ -18,6 +18,10 @@ std::vector<int> exportedRecords(const Image& img, const schema::RegionDef& r, b
 // of the record it points to, quoted; empty when there is nothing to say.
 std::string meaning(const Image& img, const schema::FieldDef& f, int n);
 
+// Whether a field's meaning shows the names of records of `region`: a name
+// changed there changes the field's cells too.
+bool showsNamesOf(const schema::FieldDef& f, std::string_view region);
+
 // A number field's value with its meaning: 30, 1 "Seiryu", 53 (Axis TF 3).
 std::string numberText(const Image& img, const schema::FieldDef& f, int n);
 

@@ -127,8 +127,28 @@ int Importer::finish() {
   return kOk;
 }
 
-std::string Importer::shown(const Value& v) {
-  return v.isText ? Json(v.text).dump(-1, ' ', false, Json::error_handler_t::replace) : v.text;
+std::string cutText(const std::string& text, std::size_t chars) {
+  if (chars == 0) return text;
+  std::size_t seen = 0;  // characters begun so far
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A byte 10xxxxxx goes on the character before it.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++seen == chars) {
+      std::size_t end = i + 1;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      // The last character fits only when it ends the text; else an
+      // ellipsis (U+2026) takes its place.
+      return end == text.size() ? text : text.substr(0, i) + "\xE2\x80\xA6";
+    }
+  }
+  return text;
+}
+
+std::string Importer::written(const Value& v) const { return cutText(v.text, cut_); }
+
+std::string Importer::shown(const Value& v) const {
+  return v.isText ? Json(written(v)).dump(-1, ' ', false, Json::error_handler_t::replace)
+                  : written(v);
 }
 
 void Importer::setNumber(const std::string& place, const Target& t, Image& img, const Value& v) {
@@ -138,22 +158,23 @@ void Importer::setNumber(const std::string& place, const Target& t, Image& img, 
     return;
   }
   if (*v.number < f.minValue() || *v.number > f.maxValue()) {
-    error(place, t.subject() + ": " + v.text + " does not fit a " +
+    error(place, t.subject() + ": " + written(v) + " does not fit a " +
                      (f.kind == Kind::kWord ? "word (-32768 to 32767)" : "byte (0-255)"));
     return;
   }
   const int n = static_cast<int>(*v.number);
   if (img.value(f, t.record) == n) return;
   if (!entryGives(f.limit, n))
-    warning(place, t.subject() + ": " + v.text + " is beyond what the editor's entry gives (it " +
-                       "would store " + std::to_string(f.limit.apply(n)) + "); written as given");
+    warning(place, t.subject() + ": " + written(v) +
+                       " is beyond what the editor's entry gives (it " + "would store " +
+                       std::to_string(f.limit.apply(n)) + "); written as given");
   img.setValue(f, t.record, n);
 }
 
 void Importer::setName(const std::string& place, const Target& t, Image& img, const Value& v) {
   const FieldDef& f = *t.field;
   if (!v.isText) {
-    error(place, t.subject() + ": " + v.text + " is not a text");
+    error(place, t.subject() + ": " + written(v) + " is not a text");
     return;
   }
   std::string bad;
@@ -208,11 +229,13 @@ EditOutcome outcome(Importer& im, const std::string& missing) {
 
 }  // namespace
 
-EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>& edits) {
+EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>& edits,
+                       std::size_t cut) {
   // The page shows each message on its own, without a file's name before it.
   std::ostringstream quiet;
   const std::string from;
   Importer im(from, scenario, map, Streams{quiet, quiet});
+  im.cutValues(cut);
   for (const CellEdit& e : edits) {
     if (e.region == "map") {
       if (e.number < 0 || e.number >= static_cast<int>(layout::kMapSize)) {

@@ -76,8 +76,14 @@ class Importer {
   const std::vector<std::string>& warnings() const { return warnings_; }
   const std::vector<std::string>& hints() const { return hints_; }
 
-  // A text quoted as JSON quotes it; bytes that are no UTF-8 show as U+FFFD.
-  static std::string shown(const Value& v);
+  // Values quoted in messages cut to `chars` characters, the last an
+  // ellipsis; 0, as at first, keeps them whole.
+  void cutValues(std::size_t chars) { cut_ = chars; }
+  // A value as messages quote it: text as JSON quotes it (bytes that are no
+  // UTF-8 show as U+FFFD), a number as written; cut as cutValues says.
+  std::string shown(const Value& v) const;
+  // The value as written, cut as cutValues says.
+  std::string written(const Value& v) const;
 
  private:
   void setNumber(const std::string& place, const Target& t, Image& img, const Value& v);
@@ -89,6 +95,7 @@ class Importer {
   Image* map_;
   Image newScenario_, newMap_;
   bool failed_ = false, needsScenario_ = false, needsMap_ = false;
+  std::size_t cut_ = 0;
   std::map<std::pair<const schema::RegionDef*, int>, std::string> seen_;
   std::vector<std::string> errors_;
   std::vector<std::string> warnings_;
@@ -114,7 +121,12 @@ struct EditOutcome {
 };
 // Writes every cell, as an import of the same values would, or none of them
 // when any is refused. `map` may be nullptr when no edit is of the map.
-EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>& edits);
+// Values the messages quote are cut to `cut` characters (0: whole).
+EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>& edits,
+                       std::size_t cut = 0);
+// A text cut to `chars` characters (UTF-8 code points), its last an
+// ellipsis, when it is longer; 0 keeps it whole.
+std::string cutText(const std::string& text, std::size_t chars);
 // A map picture's pixels, 8-bit RGBA, into the map as `morlit import
 // P.png --map` takes them in the default palette: all cells or none.
 EditOutcome applyPicture(Image& map, int width, int height, const std::uint8_t* rgba);
