@@ -22,8 +22,9 @@ build: setup $(BUILD)/CMakeCache.txt
 run: build
 	@sh tools/run_demo.sh $(BUILD)
 
-# The npm packages the lock file names, no others: the page's PNG decoder
-# and its tests' Playwright and axe.
+# The npm packages the lock file names, no others: the page's PNG decoder,
+# esbuild and Biome that bundle and hold its script, and its tests' drivers
+# and axe.
 node_modules/.package-lock.json: package-lock.json | setup
 	npm ci --no-audit --no-fund
 
@@ -40,8 +41,10 @@ sanitize: setup
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-format:
+# The C++ by clang-format; the page's JavaScript and CSS by Biome.
+format: node_modules/.package-lock.json
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	npx biome check --write .
 
 clean:
 	rm -rf $(BUILD) build-sanitize node_modules

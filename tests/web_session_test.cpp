@@ -1,9 +1,11 @@
 // The page's session against the command line's own work on the same
 // values: the same bytes as an import, the same lines as diff and check,
-// and nothing written of an edit that any cell refuses.
+// nothing written of an edit that any cell refuses, and deltas that bring
+// what the page shows to what a fresh read shows.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "cli/import.h"
@@ -15,16 +17,11 @@
 namespace morlit {
 namespace {
 
-using Json = nlohmann::json;
+using Cells = std::vector<web::Cell>;
 
-// A list of cells, even of one: a braced single JSON value would be that value.
-Json edit(web::Session& s, const std::vector<Json>& edits) {
-  return Json::parse(s.edit(Json(edits).dump()));
-}
-
-Json cell(const std::string& region, int number, const std::string& field,
-          const std::string& text) {
-  return {{"region", region}, {"number", number}, {"field", field}, {"text", text}};
+web::Cell cell(const std::string& region, int number, const std::string& field,
+               const std::string& text) {
+  return {region, number, field, text};
 }
 
 web::Session demoSession() {
@@ -33,36 +30,32 @@ web::Session demoSession() {
   return s;
 }
 
+using Strings = std::vector<std::string>;
+
 TEST(WebSession, TableHasEveryRecordWithTheTextExportsCells) {
   web::Session s = demoSession();
-  const Json t = Json::parse(s.table("ships"));
-  ASSERT_EQ(t["rows"].size(), static_cast<std::size_t>(layout::kShipCount));
-  const Json& first = t["rows"][0];
-  EXPECT_EQ(first["number"], 1);
-  EXPECT_EQ(first["blank"], false);
-  const Json cells = {"Seiryu",
-                      "1 \"Seiryu\"",
-                      "0",
-                      "51 (Axis TF 1)",
-                      "2 (Japanese Navy)",
-                      "230",
-                      "9",
-                      "0 (1/1942)",
-                      "0",
-                      "0"};
-  EXPECT_EQ(first["cells"], cells);
-  EXPECT_EQ(t["rows"].back()["blank"], true);
-  const Json date = Json::parse(s.table("date"));
-  ASSERT_EQ(date["rows"].size(), 1u);
-  EXPECT_EQ(date["rows"][0]["blank"], false);
-  EXPECT_EQ(Json::parse(s.table("nothing"))["rows"], Json::array());
+  const web::Table t = s.table("ships");
+  const std::size_t fields = schema::findRegion("ships")->fields.size();
+  ASSERT_EQ(t.numbers.size(), static_cast<std::size_t>(layout::kShipCount));
+  ASSERT_EQ(t.cells.size(), t.numbers.size() * fields);
+  EXPECT_EQ(t.numbers[0], 1);
+  EXPECT_EQ(t.blank[0], 0);
+  const Strings first(t.cells.begin(), t.cells.begin() + static_cast<std::ptrdiff_t>(fields));
+  EXPECT_EQ(first, (Strings{"Seiryu", "1 \"Seiryu\"", "0", "51 (Axis TF 1)", "2 (Japanese Navy)",
+                            "230", "9", "0 (1/1942)", "0", "0"}));
+  EXPECT_EQ(t.blank.back(), 1);
+  const web::Table date = s.table("date");
+  ASSERT_EQ(date.numbers.size(), 1u);
+  EXPECT_EQ(date.blank[0], 0);
+  EXPECT_TRUE(s.table("nothing").numbers.empty());
 }
 
 TEST(WebSession, AnEditWritesWhatAnImportOfTheSameValuesWrites) {
   web::Session s = demoSession();
-  const Json out = edit(s, {cell("ships", 1, "damage", "251"), cell("ships", 2, "name", "Émile"),
-                            cell("bases", 3, "fuel", "-5"), cell("date", 1, "year", "43")});
-  ASSERT_EQ(out["ok"], true) << out.dump();
+  const web::Outcome out =
+      s.edit({cell("ships", 1, "damage", "251"), cell("ships", 2, "name", "Émile"),
+              cell("bases", 3, "fuel", "-5"), cell("date", 1, "year", "43")});
+  ASSERT_TRUE(out.ok) << (out.errors.empty() ? "" : out.errors[0]);
 
   Image imported{demo::scenarioBytes()};
   std::ostringstream o, e;
@@ -72,19 +65,16 @@ TEST(WebSession, AnEditWritesWhatAnImportOfTheSameValuesWrites) {
       R"({"ships":[{"number":2,"name":"Émile"}],"bases":[{"number":3,"fuel":-5}],"date":{"year":43}})";
   ASSERT_EQ(cli::applyImport(json, "x.json", "", &imported, nullptr, {o, e}), 0);
   EXPECT_EQ(s.bytes(), imported.bytes);
-  EXPECT_EQ(out["warnings"],
-            Json::array({"ships 1: damage: 251 is beyond what the editor's entry gives (it would "
-                         "store 250); written as given"}));
-  EXPECT_EQ(Json::parse(s.changes())["lines"],
-            Json::array({"date: year 42 -> 43", "ships 1 \"Seiryu\": damage 0 -> 251",
-                         "ships 2 \"\xC3\x89mile\": name \"Kinkaku\" -> \"\xC3\x89mile\"",
-                         "bases 3 \"Shiomura\": fuel 6000 -> -5"}))
-      << s.changes();
+  EXPECT_EQ(out.warnings, (Strings{"ships 1: damage: 251 is beyond what the editor's entry gives "
+                                   "(it would store 250); written as given"}));
+  EXPECT_EQ(s.changes(), (Strings{"date: year 42 -> 43", "ships 1 \"Seiryu\": damage 0 -> 251",
+                                  "ships 2 \"\xC3\x89mile\": name \"Kinkaku\" -> \"\xC3\x89mile\"",
+                                  "bases 3 \"Shiomura\": fuel 6000 -> -5"}));
 }
 
 TEST(WebSession, OneRefusedCellWritesNothingAndNamesTheFirst) {
   struct Case {
-    std::vector<Json> edits;
+    Cells edits;
     std::string error;
   } cases[] = {
       {{cell("ships", 1, "damage", "30"), cell("ships", 1, "fuel", "300")},
@@ -93,6 +83,7 @@ TEST(WebSession, OneRefusedCellWritesNothingAndNamesTheFirst) {
        "ships 1: damage: \"x\" is not a whole number"},
       {{cell("ships", 0, "damage", "1")}, "ships 0: no such record (1-499)"},
       {{cell("ships", 1, "hull", "1")}, "ships 1: hull: no such field"},
+      {{cell("ships", 2147483647, "damage", "1")}, "ships 2147483647: no such record (1-499)"},
       {{cell("ships", 1, "name", "ABCDEFGHIJKLMNOPQRSTU")},
        "ships 1: name: \"ABCDEFGHIJKLMNOPQRSTU\" is 21 characters long; the slot holds 15"},
       {{cell("weapons", 1, "name", "日本")}, "weapons 1: name: U+65E5 has no code page 437 glyph"},
@@ -100,67 +91,101 @@ TEST(WebSession, OneRefusedCellWritesNothingAndNamesTheFirst) {
   };
   for (const Case& c : cases) {
     web::Session s = demoSession();
-    const Json out = edit(s, c.edits);
-    EXPECT_EQ(out["ok"], false) << out.dump();
-    EXPECT_EQ(out["errors"][0], c.error) << out.dump();
-    EXPECT_EQ(s.bytes(), demo::scenarioBytes()) << out.dump();
+    const web::Outcome out = s.edit(c.edits);
+    EXPECT_FALSE(out.ok) << c.error;
+    ASSERT_FALSE(out.errors.empty()) << c.error;
+    EXPECT_EQ(out.errors[0], c.error);
+    EXPECT_EQ(s.bytes(), demo::scenarioBytes()) << c.error;
     EXPECT_FALSE(s.canUndo());
+    EXPECT_TRUE(out.delta.cells.empty());
+    EXPECT_EQ(out.delta.changes.removed + out.delta.changes.inserted.size(), 0u);
   }
-  web::Session s = demoSession();
-  for (const char* bad :
-       {"", "{", "[1]", R"([{"region":"ships"}])", "null",
-        R"([{"region":"ships","number":4294967297,"field":"damage","text":"9"}])"})
-    EXPECT_EQ(Json::parse(s.edit(bad))["ok"], false) << bad;
-  EXPECT_EQ(s.bytes(), demo::scenarioBytes());
+}
+
+// A value quoted in a message is cut to 200 characters, the last an
+// ellipsis; the rest of the message is the import's words.
+TEST(WebSession, QuotedValuesAreCutTo200Characters) {
+  const std::string longName(105000, 'x');
+  const std::string digits(300, '9');
+  const std::string cutName = std::string(199, 'x') + "\xE2\x80\xA6";
+  const std::string cutDigits = std::string(199, '9') + "\xE2\x80\xA6";
+  struct Case {
+    web::Cell edit;
+    std::string error;
+  } cases[] = {
+      {cell("ships", 1, "name", longName),
+       "ships 1: name: \"" + cutName + "\" is 105000 characters long; the slot holds 15"},
+      {cell("ships", 1, "damage", longName + "y"),
+       "ships 1: damage: \"" + cutName + "\" is not a whole number"},
+      {cell("ships", 1, "damage", digits),
+       "ships 1: damage: " + cutDigits + " does not fit a byte (0-255)"},
+      // 200 characters exactly are shown whole.
+      {cell("ships", 1, "damage", std::string(200, 'z')),
+       "ships 1: damage: \"" + std::string(200, 'z') + "\" is not a whole number"},
+  };
+  for (const Case& c : cases) {
+    web::Session s = demoSession();
+    const web::Outcome out = s.edit({c.edit});
+    ASSERT_EQ(out.errors.size(), 1u);
+    EXPECT_EQ(out.errors[0], c.error);
+  }
+  // The command line says the whole value.
+  Image img{demo::scenarioBytes()};
+  std::ostringstream o, e;
+  EXPECT_EQ(
+      cli::applyImport("number,damage\n1," + digits + "\n", "ships.csv", "", &img, nullptr, {o, e}),
+      1);
+  EXPECT_NE(e.str().find("ships 1: damage: " + digits + " does not fit"), std::string::npos);
 }
 
 TEST(WebSession, EachWritingEditIsOneUndoStep) {
   web::Session s = demoSession();
-  edit(s, {cell("ships", 1, "damage", "30"), cell("ships", 2, "damage", "40")});
+  s.edit({cell("ships", 1, "damage", "30"), cell("ships", 2, "damage", "40")});
   const auto afterFirst = s.bytes();
-  edit(s, {cell("ships", 1, "damage", "30")});  // no change: no step
-  edit(s, {cell("ships", 3, "damage", "50")});
-  EXPECT_TRUE(s.undo());
+  s.edit({cell("ships", 1, "damage", "30")});  // no change: no step
+  s.edit({cell("ships", 3, "damage", "50")});
+  EXPECT_TRUE(s.undo().ok);
   EXPECT_EQ(s.bytes(), afterFirst);
-  EXPECT_TRUE(s.undo());
+  EXPECT_TRUE(s.undo().ok);
   EXPECT_EQ(s.bytes(), demo::scenarioBytes());
   EXPECT_FALSE(s.dirty());
-  EXPECT_FALSE(s.undo());
-  EXPECT_TRUE(s.redo());
+  EXPECT_FALSE(s.undo().ok);
+  EXPECT_TRUE(s.redo().ok);
   EXPECT_EQ(s.bytes(), afterFirst);
-  edit(s, {cell("ships", 4, "damage", "1")});  // a new edit drops what could be redone
+  s.edit({cell("ships", 4, "damage", "1")});  // a new edit drops what could be redone
   EXPECT_FALSE(s.canRedo());
 }
 
 TEST(WebSession, SavedIsWhatChangesAndDirtyCountFrom) {
   web::Session s = demoSession();
-  edit(s, {cell("ships", 1, "damage", "30")});
+  s.edit({cell("ships", 1, "damage", "30")});
   EXPECT_TRUE(s.dirty());
-  s.markSaved();
+  const web::Delta saved = s.markSavedAs(s.bytes());
   EXPECT_FALSE(s.dirty());
+  EXPECT_FALSE(saved.dirty);
+  EXPECT_EQ(saved.changes.removed, 1);
   EXPECT_EQ(s.savedBytes(), s.bytes());
-  EXPECT_EQ(Json::parse(s.changes())["lines"], Json::array());
+  EXPECT_EQ(s.changes(), Strings{});
   s.undo();
-  EXPECT_EQ(Json::parse(s.changes())["lines"], Json::array({"ships 1 \"Seiryu\": damage 30 -> 0"}));
+  EXPECT_EQ(s.changes(), Strings{"ships 1 \"Seiryu\": damage 30 -> 0"});
   // A save that wrote older bytes leaves the edit since as a change.
-  edit(s, {cell("ships", 2, "damage", "7")});
+  s.edit({cell("ships", 2, "damage", "7")});
   s.markSavedAs(demo::scenarioBytes());
   EXPECT_TRUE(s.dirty());
-  EXPECT_EQ(Json::parse(s.changes())["lines"], Json::array({"ships 2 \"Kinkaku\": damage 0 -> 7"}));
+  EXPECT_EQ(s.changes(), Strings{"ships 2 \"Kinkaku\": damage 0 -> 7"});
 }
 
 TEST(WebSession, CheckAsTheCommandLinePrintsIt) {
   web::Session s = demoSession();
-  EXPECT_EQ(Json::parse(s.check())["count"], "0 errors, 0 warnings");
-  edit(s, {cell("ships", 1, "class", "0")});
-  const Json c = Json::parse(s.check());
-  EXPECT_EQ(c["count"], "1 error, 0 warnings");
-  const Json finding = {{"line", "error: ships 1 \"Seiryu\": class 0 names no ship class"},
-                        {"error", true},
-                        {"region", "ships"},
-                        {"number", 1},
-                        {"field", "class"}};
-  EXPECT_EQ(c["findings"][0], finding);
+  EXPECT_EQ(s.check().count, "0 errors, 0 warnings");
+  const web::Outcome out = s.edit({cell("ships", 1, "class", "0")});
+  const web::Check& c = s.check();
+  EXPECT_EQ(c.count, "1 error, 0 warnings");
+  EXPECT_EQ(out.delta.count, c.count);
+  const web::Finding finding{"error: ships 1 \"Seiryu\": class 0 names no ship class", true,
+                             "ships", 1, "class"};
+  ASSERT_EQ(c.findings.size(), 1u);
+  EXPECT_EQ(c.findings[0], finding);
 }
 
 TEST(WebSession, AFileOfAnotherLengthOpensAndKeepsItsLength) {
@@ -169,12 +194,11 @@ TEST(WebSession, AFileOfAnotherLengthOpensAndKeepsItsLength) {
     web::Session s;
     std::vector<std::uint8_t> bytes(size, 0);
     s.open(bytes);
-    const Json c = Json::parse(s.check());
-    EXPECT_EQ(c["findings"][0]["line"],
+    EXPECT_EQ(s.check().findings.at(0).line,
               "warning: file: length " + std::to_string(size) + " is not 39160");
+    EXPECT_EQ(s.check().findings[0].number, 0);
     EXPECT_EQ(s.bytes().size(), size);
-    EXPECT_EQ(Json::parse(s.table("ships"))["rows"].size(),
-              static_cast<std::size_t>(layout::kShipCount));
+    EXPECT_EQ(s.table("ships").numbers.size(), static_cast<std::size_t>(layout::kShipCount));
   }
 }
 
@@ -182,28 +206,28 @@ TEST(WebSession, MapCellsAndTheMapsLength) {
   web::Session s = demoSession();
   s.openMap(demo::mapBytes());
   const std::uint8_t was = s.mapBytes()[12 + 34 * layout::kMapWidth];
-  const Json out = edit(s, {cell("map", 12 + 34 * layout::kMapWidth, "terrain", "77")});
-  EXPECT_EQ(out["warnings"], Json::array({"map 12,34: 77 is beyond what the editor's entry gives "
-                                          "(it would store 55); written as given"}));
-  EXPECT_EQ(Json::parse(s.changes())["lines"],
-            Json::array({"map 12,34: " + std::to_string(was) + " -> 77"}));
+  const web::Outcome out = s.edit({cell("map", 12 + 34 * layout::kMapWidth, "terrain", "77")});
+  EXPECT_EQ(out.warnings, Strings{"map 12,34: 77 is beyond what the editor's entry gives "
+                                  "(it would store 55); written as given"});
+  ASSERT_EQ(out.delta.mapCells.size(), 1u);
+  EXPECT_EQ(out.delta.mapCells[0].cell, 12 + 34 * layout::kMapWidth);
+  EXPECT_EQ(out.delta.mapCells[0].code, 77);
+  EXPECT_EQ(s.changes(), Strings{"map 12,34: " + std::to_string(was) + " -> 77"});
   EXPECT_TRUE(s.mapDirty());
   EXPECT_FALSE(s.dirty());
   s.openMap(std::vector<std::uint8_t>(10, 0));
-  EXPECT_EQ(Json::parse(s.check())["findings"][0]["line"],
-            "warning: file: length 10 is below 8000");
+  EXPECT_EQ(s.check().findings.at(0).line, "warning: file: length 10 is below 8000");
 }
 
 TEST(WebSession, SchemaColumnsAreTheCsvHeader) {
-  const Json j = Json::parse(web::schemaJson());
-  std::ostringstream o, e;
-  ASSERT_EQ(j["regions"].size(), std::size(schema::kRegions));
-  EXPECT_EQ(j["regions"][0]["key"], "date");
-  EXPECT_EQ(j["regions"][0]["columns"][0]["key"], "minute");
-  const Json& ships = j["regions"][4];
-  EXPECT_EQ(ships["key"], "ships");
+  const web::Schema j = web::schema();
+  ASSERT_EQ(j.regions.size(), std::size(schema::kRegions));
+  EXPECT_EQ(j.regions[0].key, "date");
+  EXPECT_EQ(j.regions[0].columns[0].key, "minute");
+  const web::Region& ships = j.regions[4];
+  EXPECT_EQ(ships.key, "ships");
   std::vector<std::string> keys;
-  for (const Json& c : ships["columns"]) keys.push_back(c["key"]);
+  for (const web::Column& c : ships.columns) keys.push_back(c.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"number", "name", "class", "damage", "task_force",
                                             "nationality", "fuel", "ammunition", "available",
                                             "fire_level", "cargo"}));
@@ -263,10 +287,11 @@ TEST(WebSessionMap, APaintedPictureWritesWhatItsImportWrites) {
   std::vector<std::uint8_t> rgba;
   for (std::size_t i = 0; i < px.rgb.size(); i += 3)
     rgba.insert(rgba.end(), {px.rgb[i], px.rgb[i + 1], px.rgb[i + 2], 255});
-  const Json out = Json::parse(s.importPicture(rgba, 400, 320));
-  ASSERT_EQ(out["ok"], true) << out.dump();
+  const web::Outcome out = s.importPicture(rgba, 400, 320);
+  ASSERT_TRUE(out.ok);
   EXPECT_EQ(s.mapBytes(), imported.bytes);
-  EXPECT_TRUE(s.undo());
+  EXPECT_EQ(out.delta.mapCells.size(), 10u);
+  EXPECT_TRUE(s.undo().ok);
   EXPECT_EQ(s.mapBytes(), demo::mapBytes());
 
   // Refused as the import refuses it, and nothing written.
@@ -280,17 +305,16 @@ TEST(WebSessionMap, APaintedPictureWritesWhatItsImportWrites) {
   };
   for (const Case& c : refused) {
     const std::vector<std::uint8_t> blank(static_cast<std::size_t>(c.width * c.height * 4), 255);
-    const Json r = Json::parse(s.importPicture(blank, c.width, c.height));
-    EXPECT_EQ(r["ok"], false);
-    EXPECT_EQ(r["errors"][0], c.error);
+    const web::Outcome r = s.importPicture(blank, c.width, c.height);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errors.at(0), c.error);
   }
   std::vector<std::uint8_t> marked = s.mapPixels(1, true);
-  const Json r = Json::parse(s.importPicture(marked, 100, 80));
-  EXPECT_EQ(r["ok"], false);
-  EXPECT_EQ(
-      r["hints"],
-      Json::array({"(a picture drawn with --scenario carries markers; draw one without it)"}));
-  EXPECT_EQ(Json::parse(s.importPicture({1, 2, 3}, 100, 80))["ok"], false);
+  const web::Outcome r = s.importPicture(marked, 100, 80);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.hints,
+            Strings{"(a picture drawn with --scenario carries markers; draw one without it)"});
+  EXPECT_FALSE(s.importPicture({1, 2, 3}, 100, 80).ok);
   EXPECT_EQ(s.mapBytes(), demo::mapBytes());
 }
 
@@ -300,21 +324,23 @@ TEST(WebSessionMap, CellInfoNamesTheRecordsOnTheCell) {
   firstBase(Image{demo::scenarioBytes()}, x, y);
   const std::string here = std::to_string(x) + "," + std::to_string(y);
   const int code = demo::mapBytes()[static_cast<std::size_t>(y * 100 + x)];
-  const Json base = Json::parse(s.table("bases"))["rows"][0]["cells"][0];
-  EXPECT_EQ(s.cellInfo(x, y), here + ": terrain " + std::to_string(code) + "; bases 1 \"" +
-                                  base.get<std::string>() + "\"");
+  const std::string base = s.table("bases").cells[0];
+  EXPECT_EQ(s.cellInfo(x, y),
+            here + ": terrain " + std::to_string(code) + "; bases 1 \"" + base + "\"");
   // A second base on the cell, and a task force there too.
-  edit(s, {cell("bases", 2, "x", std::to_string(x)), cell("bases", 2, "y", std::to_string(y)),
-           cell("task_forces", 51, "x", std::to_string(x)),
-           cell("task_forces", 51, "y", std::to_string(y))});
+  const web::Outcome out =
+      s.edit({cell("bases", 2, "x", std::to_string(x)), cell("bases", 2, "y", std::to_string(y)),
+              cell("task_forces", 51, "x", std::to_string(x)),
+              cell("task_forces", 51, "y", std::to_string(y))});
+  EXPECT_TRUE(out.delta.markers);
   const std::string info = s.cellInfo(x, y);
   EXPECT_NE(info.find("; bases 2 \""), std::string::npos) << info;
   EXPECT_NE(info.find("; task_forces 51 (Allied)"), std::string::npos) << info;
   int onCell = 0;
-  for (const Json& m : Json::parse(s.markers())) {
-    if (m["x"] != x || m["y"] != y) continue;
+  for (const web::Marker& m : s.markers()) {
+    if (m.x != x || m.y != y) continue;
     ++onCell;
-    EXPECT_NE(info.find("; " + m["heading"].get<std::string>()), std::string::npos) << m.dump();
+    EXPECT_NE(info.find("; " + m.heading), std::string::npos) << m.heading;
   }
   EXPECT_GE(onCell, 3);
   EXPECT_EQ(s.cellInfo(100, 0), "");
@@ -325,12 +351,154 @@ TEST(WebSessionMap, CellInfoNamesTheRecordsOnTheCell) {
 TEST(WebSessionMap, FillTakesTheConnectedCellsOfOneCode) {
   web::Session s = demoSession();
   s.openMap(std::vector<std::uint8_t>(layout::kMapSize, 0));
-  std::vector<Json> wall;
+  Cells wall;
   for (int y = 0; y < 80; ++y) wall.push_back(cell("map", y * 100 + 50, "terrain", "9"));
-  edit(s, wall);
-  EXPECT_EQ(Json::parse(s.fillCells(0, 0)).size(), 50u * 80);
-  EXPECT_EQ(Json::parse(s.fillCells(50, 3)).size(), 80u);
-  EXPECT_EQ(Json::parse(s.fillCells(-1, 0)).size(), 0u);
+  s.edit(wall);
+  EXPECT_EQ(s.fillCells(0, 0).size(), 50u * 80);
+  EXPECT_EQ(s.fillCells(50, 3).size(), 80u);
+  EXPECT_EQ(s.fillCells(-1, 0).size(), 0u);
+}
+
+}  // namespace
+}  // namespace morlit
+
+namespace morlit {
+namespace {
+
+// What the page shows, read whole from the session, and brought up to
+// date from deltas alone: the two must agree after every change.
+struct Shown {
+  std::map<std::string, web::Table> tables;
+  std::vector<web::Finding> findings;
+  std::string count;
+  Strings changes;
+  std::vector<std::uint8_t> map;
+  std::vector<web::Marker> markers;
+
+  static Shown read(const web::Session& s) {
+    Shown v;
+    for (const schema::RegionDef& r : schema::kRegions)
+      v.tables[std::string(r.key)] = s.table(std::string(r.key));
+    v.findings = s.check().findings;
+    v.count = s.check().count;
+    v.changes = s.changes();
+    v.map = s.mapBytes();
+    v.map.resize(layout::kMapSize, 0);
+    v.markers = s.markers();
+    return v;
+  }
+
+  void apply(const web::Delta& d, const web::Session& s) {
+    for (const web::Cell& c : d.cells) {
+      const schema::RegionDef& r = *schema::findRegion(c.region);
+      std::size_t column = 0;
+      while (r.fields[column].key != c.field) ++column;
+      tables[c.region]
+          .cells[static_cast<std::size_t>(c.number - r.first) * r.fields.size() + column] = c.text;
+    }
+    for (const web::RowState& row : d.rows)
+      tables[row.region]
+          .blank[static_cast<std::size_t>(row.number - schema::findRegion(row.region)->first)] =
+          row.blank;
+    for (const web::MapCell& c : d.mapCells)
+      map[static_cast<std::size_t>(c.cell)] = static_cast<std::uint8_t>(c.code);
+    findings.erase(findings.begin() + d.findings.start,
+                   findings.begin() + d.findings.start + d.findings.removed);
+    findings.insert(findings.begin() + d.findings.start, d.findings.inserted.begin(),
+                    d.findings.inserted.end());
+    changes.erase(changes.begin() + d.changes.start,
+                  changes.begin() + d.changes.start + d.changes.removed);
+    changes.insert(changes.begin() + d.changes.start, d.changes.inserted.begin(),
+                   d.changes.inserted.end());
+    count = d.count;
+    if (d.markers) markers = s.markers();
+  }
+
+  void expectSame(const Shown& fresh, const std::string& what) const {
+    for (const auto& [key, t] : fresh.tables) {
+      EXPECT_EQ(tables.at(key).cells, t.cells) << what << ": " << key;
+      EXPECT_EQ(tables.at(key).blank, t.blank) << what << ": " << key;
+    }
+    EXPECT_EQ(findings, fresh.findings) << what;
+    EXPECT_EQ(count, fresh.count) << what;
+    EXPECT_EQ(changes, fresh.changes) << what;
+    EXPECT_EQ(map, fresh.map) << what;
+    EXPECT_EQ(markers, fresh.markers) << what;
+  }
+};
+
+TEST(WebSessionDelta, BringsWhatIsShownToWhatAFreshReadShows) {
+  const struct {
+    const char* what;
+    Cells edits;
+  } cases[] = {
+      {"a number", {cell("ships", 1, "damage", "30")}},
+      // A class's name shows in every ship of the class.
+      {"a name shown elsewhere", {cell("ship_classes", 1, "name", "Renamed")}},
+      {"a weapon's name", {cell("weapons", 1, "name", "W")}},
+      {"a base's name, on the map too", {cell("bases", 1, "name", "Elsewhere")}},
+      {"a blank record in use", {cell("ships", 499, "fuel", "5")}},
+      {"a record made blank",
+       {cell("weapons", 1, "name", ""), cell("weapons", 1, "warhead", "0"),
+        cell("weapons", 1, "range", "0"), cell("weapons", 1, "flak", "0"),
+        cell("weapons", 1, "accuracy", "0"), cell("weapons", 1, "type", "0")}},
+      {"a broken reference", {cell("ships", 2, "class", "0")}},
+      {"a base moved", {cell("bases", 2, "x", "3"), cell("bases", 2, "y", "4")}},
+      {"map cells", {cell("map", 0, "terrain", "9"), cell("map", 7999, "terrain", "60")}},
+      {"the date", {cell("date", 1, "year", "44")}},
+  };
+  web::Session s = demoSession();
+  s.openMap(demo::mapBytes());
+  Shown shown = Shown::read(s);
+  for (const auto& c : cases) {
+    const web::Outcome out = s.edit(c.edits);
+    ASSERT_TRUE(out.ok) << c.what << ": " << (out.errors.empty() ? "" : out.errors[0]);
+    shown.apply(out.delta, s);
+    shown.expectSame(Shown::read(s), c.what);
+  }
+  // Undone and done again, step by step, and saved.
+  while (s.canUndo()) {
+    shown.apply(s.undo().delta, s);
+    shown.expectSame(Shown::read(s), "undo");
+  }
+  while (s.canRedo()) {
+    shown.apply(s.redo().delta, s);
+    shown.expectSame(Shown::read(s), "redo");
+  }
+  shown.apply(s.markSavedAs(s.bytes()), s);
+  shown.apply(s.markMapSavedAs(s.mapBytes()), s);
+  shown.expectSame(Shown::read(s), "saved");
+  EXPECT_TRUE(shown.changes.empty());
+}
+
+// Edits at random over random files: whatever they write, the deltas keep up.
+TEST(WebSessionDelta, KeepsUpWithRandomEditsOfRandomFiles) {
+  std::mt19937 rng(20270102);
+  for (int file = 0; file < 4; ++file) {
+    web::Session s;
+    std::vector<std::uint8_t> bytes(layout::kScenarioSize);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0);
+    s.open(bytes);
+    s.openMap(std::vector<std::uint8_t>(layout::kMapSize, 3));
+    Shown shown = Shown::read(s);
+    for (int step = 0; step < 25; ++step) {
+      Cells edits;
+      for (int k = 0; k < 1 + static_cast<int>(rng() % 4); ++k) {
+        const schema::RegionDef& r = schema::kRegions[rng() % std::size(schema::kRegions)];
+        const schema::FieldDef& f = r.fields[rng() % r.fields.size()];
+        const int n =
+            r.first + static_cast<int>(rng() % static_cast<unsigned>(r.last - r.first + 1));
+        edits.push_back(cell(std::string(r.key), n, std::string(f.key),
+                             f.kind == schema::Kind::kName
+                                 ? std::string(rng() % 4, 'a' + static_cast<char>(rng() % 26))
+                                 : std::to_string(rng() % 60)));
+      }
+      const web::Outcome out = rng() % 5 == 0 ? s.undo() : s.edit(edits);
+      shown.apply(out.delta, s);
+      shown.expectSame(Shown::read(s),
+                       "file " + std::to_string(file) + " step " + std::to_string(step));
+    }
+  }
 }
 
 }  // namespace

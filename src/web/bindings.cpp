@@ -1,6 +1,6 @@
 // The page's door into the core: the session's calls as JavaScript sees
-// them, bytes as Uint8Array and results as JSON texts. Nothing here knows
-// the file.
+// them. Structs cross as plain objects, lists as embind vectors, bytes as
+// Uint8Array. Nothing here knows the file.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -11,7 +11,7 @@
 namespace {
 
 using emscripten::val;
-using morlit::web::Session;
+using namespace morlit::web;
 
 // A copy the page keeps: the view into the module's memory would move with it.
 val bytesOut(const std::vector<std::uint8_t>& bytes) {
@@ -28,60 +28,163 @@ val blankScenario() {
 }
 val blankMap() { return bytesOut(std::vector<std::uint8_t>(morlit::layout::kMapSize, 0)); }
 
+// A call that gives bytes, as a Uint8Array.
+template <auto Call, class... Args>
+val bytesOf(const Session& s, Args... args) {
+  return bytesOut((s.*Call)(args...));
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(morlit) {
-  emscripten::function("schema", &morlit::web::schemaJson);
-  emscripten::function("palette", &morlit::web::paletteJson);
-  emscripten::function("paletteGpl", &morlit::web::paletteGpl);
-  emscripten::function("pictureSizeFault", &morlit::web::pictureSizeFault);
-  emscripten::function("demoScenario", &demoScenario);
-  emscripten::function("demoMap", &demoMap);
-  emscripten::function("blankScenario", &blankScenario);
-  emscripten::function("blankMap", &blankMap);
+  using emscripten::function;
+  using emscripten::optional_override;
+  using emscripten::register_vector;
+  using emscripten::value_object;
+
+  register_vector<int>("IntList");
+  register_vector<std::string>("StringList");
+
+  value_object<Column>("Column")
+      .field("key", &Column::key)
+      .field("doc", &Column::doc)
+      .field("kind", &Column::kind);
+  register_vector<Column>("ColumnList");
+  value_object<Region>("Region")
+      .field("key", &Region::key)
+      .field("numbered", &Region::numbered)
+      .field("first", &Region::first)
+      .field("last", &Region::last)
+      .field("doc", &Region::doc)
+      .field("columns", &Region::columns);
+  register_vector<Region>("RegionList");
+  value_object<Schema>("Schema")
+      .field("regions", &Schema::regions)
+      .field("mapWidth", &Schema::mapWidth)
+      .field("mapHeight", &Schema::mapHeight);
+
+  value_object<Cell>("Cell")
+      .field("region", &Cell::region)
+      .field("number", &Cell::number)
+      .field("field", &Cell::field)
+      .field("text", &Cell::text);
+  register_vector<Cell>("CellList");
+  value_object<Table>("Table")
+      .field("numbers", &Table::numbers)
+      .field("blank", &Table::blank)
+      .field("cells", &Table::cells);
+  value_object<RowState>("RowState")
+      .field("region", &RowState::region)
+      .field("number", &RowState::number)
+      .field("blank", &RowState::blank);
+  register_vector<RowState>("RowStateList");
+  value_object<MapCell>("MapCell").field("cell", &MapCell::cell).field("code", &MapCell::code);
+  register_vector<MapCell>("MapCellList");
+
+  value_object<Finding>("Finding")
+      .field("line", &Finding::line)
+      .field("error", &Finding::error)
+      .field("region", &Finding::region)
+      .field("number", &Finding::number)
+      .field("field", &Finding::field);
+  register_vector<Finding>("FindingList");
+  value_object<Check>("Check")
+      .field("findings", &Check::findings)
+      .field("count", &Check::count)
+      .field("errors", &Check::errors)
+      .field("warnings", &Check::warnings);
+  value_object<FindingSplice>("FindingSplice")
+      .field("start", &FindingSplice::start)
+      .field("removed", &FindingSplice::removed)
+      .field("inserted", &FindingSplice::inserted);
+  value_object<LineSplice>("LineSplice")
+      .field("start", &LineSplice::start)
+      .field("removed", &LineSplice::removed)
+      .field("inserted", &LineSplice::inserted);
+
+  value_object<Delta>("Delta")
+      .field("cells", &Delta::cells)
+      .field("rows", &Delta::rows)
+      .field("mapCells", &Delta::mapCells)
+      .field("markers", &Delta::markers)
+      .field("findings", &Delta::findings)
+      .field("count", &Delta::count)
+      .field("errors", &Delta::errors)
+      .field("warnings", &Delta::warnings)
+      .field("changes", &Delta::changes)
+      .field("dirty", &Delta::dirty)
+      .field("mapDirty", &Delta::mapDirty)
+      .field("canUndo", &Delta::canUndo)
+      .field("canRedo", &Delta::canRedo);
+  value_object<Outcome>("Outcome")
+      .field("ok", &Outcome::ok)
+      .field("errors", &Outcome::errors)
+      .field("warnings", &Outcome::warnings)
+      .field("hints", &Outcome::hints)
+      .field("delta", &Outcome::delta);
+
+  value_object<Marker>("Marker")
+      .field("kind", &Marker::kind)
+      .field("number", &Marker::number)
+      .field("x", &Marker::x)
+      .field("y", &Marker::y)
+      .field("colour", &Marker::colour)
+      .field("label", &Marker::label)
+      .field("title", &Marker::title)
+      .field("heading", &Marker::heading);
+  register_vector<Marker>("MarkerList");
+
+  function("schema", &schema);
+  function("palette", &palette);
+  function("paletteGpl", &paletteGpl);
+  function("pictureSizeFault", &pictureSizeFault);
+  function("demoScenario", &demoScenario);
+  function("demoMap", &demoMap);
+  function("blankScenario", &blankScenario);
+  function("blankMap", &blankMap);
+
   emscripten::class_<Session>("Session")
       .constructor<>()
-      .function("open", emscripten::optional_override(
-                            [](Session& s, const std::string& b) { s.open(bytesIn(b)); }))
-      .function("openMap", emscripten::optional_override(
-                               [](Session& s, const std::string& b) { s.openMap(bytesIn(b)); }))
+      .function("open",
+                optional_override([](Session& s, const std::string& b) { s.open(bytesIn(b)); }))
+      .function("openMap",
+                optional_override([](Session& s, const std::string& b) { s.openMap(bytesIn(b)); }))
       .function("hasMap", &Session::hasMap)
       .function("table", &Session::table)
       .function("edit", &Session::edit)
+      .function("importPicture",
+                optional_override([](Session& s, const std::string& rgba, int width, int height) {
+                  return s.importPicture(bytesIn(rgba), width, height);
+                }))
       .function("undo", &Session::undo)
       .function("redo", &Session::redo)
       .function("canUndo", &Session::canUndo)
       .function("canRedo", &Session::canRedo)
-      .function("check", &Session::check)
-      .function("changes", &Session::changes)
-      .function("bytes",
-                emscripten::optional_override([](Session& s) { return bytesOut(s.bytes()); }))
-      .function("savedBytes",
-                emscripten::optional_override([](Session& s) { return bytesOut(s.savedBytes()); }))
-      .function("mapBytes",
-                emscripten::optional_override([](Session& s) { return bytesOut(s.mapBytes()); }))
-      .function("savedMapBytes", emscripten::optional_override(
-                                     [](Session& s) { return bytesOut(s.savedMapBytes()); }))
-      .function("markers", &Session::markers)
-      .function("mapPixels", emscripten::optional_override([](Session& s, int scale, bool markers) {
-                  return bytesOut(s.mapPixels(scale, markers));
+      .function("check", optional_override([](const Session& s) { return Check(s.check()); }))
+      .function("changes", optional_override([](const Session& s) {
+                  return std::vector<std::string>(s.changes());
                 }))
+      .function("markers", optional_override(
+                               [](const Session& s) { return std::vector<Marker>(s.markers()); }))
+      .function("markerCells", &Session::markerCells)
+      .function("markerTiles", &bytesOf<&Session::markerTiles, int>)
+      .function("mapPixels", &bytesOf<&Session::mapPixels, int, bool>)
       .function("mapSvg", &Session::mapSvg)
       .function("cellInfo", &Session::cellInfo)
       .function("fillCells", &Session::fillCells)
-      .function("importPicture",
-                emscripten::optional_override(
-                    [](Session& s, const std::string& rgba, int width, int height) {
-                      return s.importPicture(bytesIn(rgba), width, height);
-                    }))
-      .function("markSaved", &Session::markSaved)
-      .function("markSavedAs", emscripten::optional_override([](Session& s, const std::string& b) {
-                  s.markSavedAs(bytesIn(b));
+      .function("bytes", optional_override([](const Session& s) { return bytesOut(s.bytes()); }))
+      .function("savedBytes",
+                optional_override([](const Session& s) { return bytesOut(s.savedBytes()); }))
+      .function("mapBytes",
+                optional_override([](const Session& s) { return bytesOut(s.mapBytes()); }))
+      .function("savedMapBytes",
+                optional_override([](const Session& s) { return bytesOut(s.savedMapBytes()); }))
+      .function("markSavedAs", optional_override([](Session& s, const std::string& b) {
+                  return s.markSavedAs(bytesIn(b));
                 }))
-      .function("markMapSavedAs",
-                emscripten::optional_override(
-                    [](Session& s, const std::string& b) { s.markMapSavedAs(bytesIn(b)); }))
-      .function("markMapSaved", &Session::markMapSaved)
+      .function("markMapSavedAs", optional_override([](Session& s, const std::string& b) {
+                  return s.markMapSavedAs(bytesIn(b));
+                }))
       .function("dirty", &Session::dirty)
       .function("mapDirty", &Session::mapDirty);
 }

@@ -1,14 +1,12 @@
 #include "web/session.h"
 
 #include <algorithm>
-#include <climits>
-#include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
 
 #include "core/changes.h"
 #include "core/findings.h"
-#include "core/map_picture.h"
 #include "core/record_text.h"
-#include "core/values.h"
 #include "scenario/layout.h"
 #include "scenario/schema.h"
 
@@ -16,25 +14,86 @@ namespace morlit::web {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using schema::FieldDef;
+using schema::RegionDef;
 
-std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-std::string outcomeJson(const core::EditOutcome& out) {
-  return dumped(Json{
-      {"ok", out.ok}, {"errors", out.errors}, {"warnings", out.warnings}, {"hints", out.hints}});
+// The one change of `was` that makes `now`: the items both share at the
+// start and at the end stay; those between are replaced.
+template <class T, class Splice>
+Splice spliceOf(const std::vector<T>& was, const std::vector<T>& now) {
+  std::size_t head = 0;
+  while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < was.size() - head && tail < now.size() - head &&
+         was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+    ++tail;
+  Splice s;
+  s.start = static_cast<int>(head);
+  s.removed = static_cast<int>(was.size() - head - tail);
+  s.inserted.assign(now.begin() + static_cast<std::ptrdiff_t>(head),
+                    now.end() - static_cast<std::ptrdiff_t>(tail));
+  return s;
 }
 
-// The page's own JSON is well formed; anything else is refused, not thrown.
-std::string refusal(const std::string& why) { return outcomeJson({false, {why}, {}, {}}); }
+bool bytesDiffer(const Image& a, const Image& b, std::uint32_t from, std::uint32_t to) {
+  // Inside both files, one comparison; past either end, byte by byte, as
+  // bytes past the end read 0.
+  const std::uint32_t inBoth = std::min<std::uint32_t>(
+      to, static_cast<std::uint32_t>(std::min(a.bytes.size(), b.bytes.size())));
+  if (from < inBoth &&
+      !std::equal(a.bytes.begin() + from, a.bytes.begin() + inBoth, b.bytes.begin() + from))
+    return true;
+  for (std::uint32_t i = std::max(from, inBoth); i < to; ++i)
+    if (a.byteAt(i) != b.byteAt(i)) return true;
+  return false;
+}
+
+// The table cells whose text differs between two scenarios, and the
+// records whose blankness does: the fields whose bytes differ, and the
+// fields whose meanings show a name that differs.
+void cellsSince(const Image& was, const Image& now, Delta& d) {
+  std::set<std::pair<const FieldDef*, int>> seen;
+  std::set<std::pair<const RegionDef*, int>> records;
+  std::vector<std::string_view> renamed;
+  const auto add = [&](const RegionDef& r, const FieldDef& f, int n) {
+    if (!seen.emplace(&f, n).second) return;
+    std::string text = core::cellText(now, f, n);
+    if (text != core::cellText(was, f, n))
+      d.cells.push_back({std::string(r.key), n, std::string(f.key), std::move(text)});
+  };
+  for (const RegionDef& r : schema::kRegions) {
+    for (const FieldDef& f : r.fields) {
+      if (!bytesDiffer(was, now, f.at(r.first), f.end(r.last))) continue;
+      for (int n = r.first; n <= r.last; ++n) {
+        if (!bytesDiffer(was, now, f.at(n), f.end(n))) continue;
+        records.emplace(&r, n);
+        if (f.kind == schema::Kind::kName && was.name(f, n) != now.name(f, n) &&
+            std::find(renamed.begin(), renamed.end(), r.key) == renamed.end())
+          renamed.push_back(r.key);
+        add(r, f, n);
+      }
+    }
+  }
+  for (const RegionDef& r : schema::kRegions)
+    for (const FieldDef& f : r.fields)
+      for (std::string_view named : renamed)
+        if (core::showsNamesOf(f, named))
+          for (int n = r.first; n <= r.last; ++n) add(r, f, n);
+  for (const auto& [r, n] : records)
+    if (r->numbered && was.isBlank(*r, n) != now.isBlank(*r, n))
+      d.rows.push_back({std::string(r->key), n, now.isBlank(*r, n)});
+}
 
 }  // namespace
+
+Session::Session() { recompute(); }
 
 void Session::open(std::vector<std::uint8_t> bytes) {
   now_.scenario.bytes = std::move(bytes);
   saved_.scenario = now_.scenario;
   undo_.clear();
   redo_.clear();
+  recompute();
 }
 
 void Session::openMap(std::vector<std::uint8_t> bytes) {
@@ -43,65 +102,131 @@ void Session::openMap(std::vector<std::uint8_t> bytes) {
   hasMap_ = true;
   undo_.clear();
   redo_.clear();
+  recompute();
 }
 
-std::string Session::table(const std::string& region) const {
-  const schema::RegionDef* r = schema::findRegion(region);
-  Json rows = Json::array();
-  if (r != nullptr) {
-    const Image& img = now_.scenario;
-    for (int n = r->first; n <= r->last; ++n) {
-      Json cells = Json::array();
-      for (const schema::FieldDef& f : r->fields) cells.push_back(core::cellText(img, f, n));
-      rows.push_back(
-          Json{{"number", n}, {"blank", r->numbered && img.isBlank(*r, n)}, {"cells", cells}});
-    }
-  }
-  return dumped(Json{{"rows", rows}});
+void Session::recompute() {
+  check_ = checkNow();
+  changes_ = changesNow();
+  markers_ = markersNow();
 }
 
-std::string Session::edit(const std::string& editsJson) {
-  const Json parsed = Json::parse(editsJson, nullptr, false);
-  if (!parsed.is_array()) return refusal("the edits are not a list");
-  std::vector<core::CellEdit> edits;
-  for (const Json& e : parsed) {
-    // A record number past an int's range would wrap onto another record.
-    const Json number = e.is_object() ? e.value("number", Json()) : Json();
-    if (!e.is_object() || !e.value("region", Json()).is_string() || !number.is_number_integer() ||
-        !e.value("text", Json()).is_string() || number.get<long long>() < INT_MIN ||
-        number.get<long long>() > INT_MAX)
-      return refusal("an edit is not {region, number, field, text}");
-    core::CellEdit c;
-    c.region = e["region"].get<std::string>();
-    c.number = number.get<int>();
-    if (e.contains("field") && e["field"].is_string()) c.field = e["field"].get<std::string>();
-    c.text = e["text"].get<std::string>();
-    edits.push_back(std::move(c));
+Table Session::table(const std::string& region) const {
+  Table t;
+  const RegionDef* r = schema::findRegion(region);
+  if (r == nullptr) return t;
+  const Image& img = now_.scenario;
+  const std::size_t records = static_cast<std::size_t>(r->last - r->first + 1);
+  t.numbers.reserve(records);
+  t.blank.reserve(records);
+  t.cells.reserve(records * r->fields.size());
+  for (int n = r->first; n <= r->last; ++n) {
+    t.numbers.push_back(n);
+    t.blank.push_back(r->numbered && img.isBlank(*r, n) ? 1 : 0);
+    for (const FieldDef& f : r->fields) t.cells.push_back(core::cellText(img, f, n));
   }
+  return t;
+}
+
+Outcome Session::edit(const std::vector<Cell>& edits) {
   Files next = now_;
-  const core::EditOutcome out =
-      core::applyEdits(&next.scenario, hasMap_ ? &next.map : nullptr, edits);
-  if (out.ok) step(std::move(next));
-  return outcomeJson(out);
+  core::EditOutcome out =
+      core::applyEdits(&next.scenario, hasMap_ ? &next.map : nullptr, edits, kQuotedChars);
+  return step(std::move(next), std::move(out));
 }
 
-void Session::step(Files next) {
-  if (next.scenario.bytes == now_.scenario.bytes && next.map.bytes == now_.map.bytes) return;
-  undo_.push_back(std::move(now_));
-  if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
-  redo_.clear();
-  now_ = std::move(next);
-}
-
-std::string Session::importPicture(const std::vector<std::uint8_t>& rgba, int width, int height) {
-  if (!hasMap_) return refusal("no map is open");
+Outcome Session::importPicture(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  if (!hasMap_) return {false, {"no map is open"}, {}, {}, unchanged()};
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
-    return refusal("the picture's pixels do not fill its size");
+    return {false, {"the picture's pixels do not fill its size"}, {}, {}, unchanged()};
   Files next = now_;
-  const core::EditOutcome out = core::applyPicture(next.map, width, height, rgba.data());
-  if (out.ok) step(std::move(next));
-  return outcomeJson(out);
+  core::EditOutcome out = core::applyPicture(next.map, width, height, rgba.data());
+  return step(std::move(next), std::move(out));
+}
+
+Outcome Session::step(Files next, core::EditOutcome out) {
+  Outcome o{out.ok, std::move(out.errors), std::move(out.warnings), std::move(out.hints), {}};
+  if (out.ok && (next.scenario.bytes != now_.scenario.bytes || next.map.bytes != now_.map.bytes)) {
+    undo_.push_back(std::move(now_));
+    if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
+    redo_.clear();
+    now_ = std::move(next);
+    o.delta = since(undo_.back());
+  } else {
+    o.delta = unchanged();
+  }
+  return o;
+}
+
+Outcome Session::undo() { return shift(undo_, redo_); }
+Outcome Session::redo() { return shift(redo_, undo_); }
+
+// The last state of `from` becomes the files now; now goes onto `to`.
+Outcome Session::shift(std::vector<Files>& from, std::vector<Files>& to) {
+  Outcome o;
+  if (from.empty()) {
+    o.delta = unchanged();
+    return o;
+  }
+  to.push_back(std::move(now_));
+  now_ = std::move(from.back());
+  from.pop_back();
+  o.ok = true;
+  o.delta = since(to.back());
+  return o;
+}
+
+Delta Session::markSavedAs(std::vector<std::uint8_t> bytes) {
+  saved_.scenario.bytes = std::move(bytes);
+  return since(now_);
+}
+
+Delta Session::markMapSavedAs(std::vector<std::uint8_t> bytes) {
+  saved_.map.bytes = std::move(bytes);
+  return since(now_);
+}
+
+Delta Session::unchanged() const {
+  Delta d;
+  stateInto(d);
+  return d;
+}
+
+void Session::stateInto(Delta& d) const {
+  d.count = check_.count;
+  d.errors = check_.errors;
+  d.warnings = check_.warnings;
+  d.dirty = dirty();
+  d.mapDirty = mapDirty();
+  d.canUndo = canUndo();
+  d.canRedo = canRedo();
+}
+
+Delta Session::since(const Files& before) {
+  Delta d;
+  const bool scenario = before.scenario.bytes != now_.scenario.bytes;
+  if (scenario) cellsSince(before.scenario, now_.scenario, d);
+  if (hasMap_ && before.map.bytes != now_.map.bytes)
+    for (int c = 0; c < static_cast<int>(layout::kMapSize); ++c) {
+      const int code = now_.map.value(schema::kMapTerrain, c);
+      if (code != before.map.value(schema::kMapTerrain, c)) d.mapCells.push_back({c, code});
+    }
+  if (scenario) {
+    std::vector<Marker> markers = markersNow();
+    d.markers = markers != markers_;
+    markers_ = std::move(markers);
+  }
+  if (scenario || before.map.bytes.size() != now_.map.bytes.size()) {
+    Check check = checkNow();
+    d.findings = spliceOf<Finding, FindingSplice>(check_.findings, check.findings);
+    check_ = std::move(check);
+  }
+  std::vector<std::string> changes = changesNow();
+  d.changes = spliceOf<std::string, LineSplice>(changes_, changes);
+  changes_ = std::move(changes);
+  stateInto(d);
+  return d;
 }
 
 mappicture::Picture Session::picture(bool markers) const {
@@ -110,25 +235,49 @@ mappicture::Picture Session::picture(bool markers) const {
   return p;
 }
 
-std::string Session::heading(const mappicture::Marker& m) const {
-  const bool base = m.kind == mappicture::Marker::Kind::kBase;
-  return core::recordHeading(now_.scenario, *schema::findRegion(base ? "bases" : "task_forces"),
-                             m.number);
+std::vector<Marker> Session::markersNow() const {
+  mappicture::Picture p;
+  mappicture::addMarkers(p, now_.scenario);
+  std::vector<Marker> out;
+  out.reserve(p.markers.size());
+  for (const mappicture::Marker& m : p.markers) {
+    const bool base = m.kind == mappicture::Marker::Kind::kBase;
+    const char* region = base ? "bases" : "task_forces";
+    out.push_back({region, m.number, m.x, m.y, mappicture::hex(m.colour), m.label, m.title,
+                   core::recordHeading(now_.scenario, *schema::findRegion(region), m.number)});
+  }
+  return out;
 }
 
-std::string Session::markers() const {
-  Json out = Json::array();
-  for (const mappicture::Marker& m : picture(true).markers)
-    out.push_back(
-        Json{{"kind", m.kind == mappicture::Marker::Kind::kBase ? "bases" : "task_forces"},
-             {"number", m.number},
-             {"x", m.x},
-             {"y", m.y},
-             {"colour", mappicture::hex(m.colour)},
-             {"label", m.label},
-             {"title", m.title},
-             {"heading", heading(m)}});
-  return dumped(out);
+std::vector<int> Session::markerCells() const {
+  std::vector<int> cells;
+  for (const Marker& m : markers_) {
+    const int c = m.y * layout::kMapWidth + m.x;
+    if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
+  }
+  return cells;
+}
+
+std::vector<std::uint8_t> Session::markerTiles(int scale) const {
+  if (scale < 1 || scale > 4 * mappicture::kMaxScale) return {};
+  const std::vector<int> cells = markerCells();
+  const mappicture::Picture p = picture(true);
+  const mappicture::Palette palette = mappicture::defaultPalette();
+  const std::size_t side = static_cast<std::size_t>(scale);
+  std::vector<std::uint8_t> rgb(cells.size() * side * side * 3);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int c = cells[i];
+    const mappicture::Rgb ground = palette.colour[p.terrain[static_cast<std::size_t>(c)]];
+    for (std::size_t at = i * side * side * 3; at < (i + 1) * side * side * 3; at += 3)
+      rgb[at] = ground.r, rgb[at + 1] = ground.g, rgb[at + 2] = ground.b;
+    for (const mappicture::Marker& m : p.markers)
+      if (m.y * layout::kMapWidth + m.x == c)
+        mappicture::drawMarker(m, scale, 0, static_cast<int>(i) * scale, rgb, scale);
+  }
+  std::vector<std::uint8_t> rgba(rgb.size() / 3 * 4, 255);
+  for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4)
+    rgba[j] = rgb[i], rgba[j + 1] = rgb[i + 1], rgba[j + 2] = rgb[i + 2];
+  return rgba;
 }
 
 std::vector<std::uint8_t> Session::mapPixels(int scale, bool markers) const {
@@ -150,18 +299,14 @@ std::string Session::cellInfo(int x, int y) const {
   if (!mappicture::onMap(x, y)) return {};
   std::string out = std::to_string(x) + ',' + std::to_string(y) + ": terrain " +
                     std::to_string(now_.map.value(schema::kMapTerrain, y * layout::kMapWidth + x));
-  for (const mappicture::Marker& m : picture(true).markers) {
-    if (m.x != x || m.y != y) continue;
-    const bool base = m.kind == mappicture::Marker::Kind::kBase;
-    out += "; " + core::recordHeading(
-                      now_.scenario, *schema::findRegion(base ? "bases" : "task_forces"), m.number);
-  }
+  for (const Marker& m : markers_)
+    if (m.x == x && m.y == y) out += "; " + m.heading;
   return out;
 }
 
-std::string Session::fillCells(int x, int y) const {
-  Json out = Json::array();
-  if (!mappicture::onMap(x, y)) return dumped(out);
+std::vector<int> Session::fillCells(int x, int y) const {
+  std::vector<int> out;
+  if (!mappicture::onMap(x, y)) return out;
   const auto code = [this](int cell) { return now_.map.value(schema::kMapTerrain, cell); };
   const int start = y * layout::kMapWidth + x;
   std::vector<bool> seen(layout::kMapSize, false);
@@ -181,81 +326,57 @@ std::string Session::fillCells(int x, int y) const {
       todo.push_back(n);
     }
   }
-  return dumped(out);
+  return out;
 }
 
-bool Session::undo() { return shift(undo_, redo_); }
-bool Session::redo() { return shift(redo_, undo_); }
-
-// The last state of `from` becomes the files now; now goes onto `to`.
-bool Session::shift(std::vector<Files>& from, std::vector<Files>& to) {
-  if (from.empty()) return false;
-  to.push_back(std::move(now_));
-  now_ = std::move(from.back());
-  from.pop_back();
-  return true;
-}
-
-std::string Session::check() const {
+Check Session::checkNow() const {
   std::vector<core::Finding> found;
   if (auto f = core::checkScenarioLength(now_.scenario.bytes.size())) found.push_back(*f);
   for (core::Finding& f : core::checkScenario(now_.scenario)) found.push_back(std::move(f));
   if (hasMap_)
     if (auto f = core::checkMapLength(now_.map.bytes.size())) found.push_back(*f);
-  Json findings = Json::array();
-  int errors = 0, warnings = 0;
+  Check c;
+  c.findings.reserve(found.size());
   for (const core::Finding& f : found) {
-    (f.error ? errors : warnings)++;
-    findings.push_back(Json{{"line", core::findingText(f)},
-                            {"error", f.error},
-                            {"region", f.region},
-                            {"number", f.number ? Json(*f.number) : Json(nullptr)},
-                            {"field", f.field}});
+    (f.error ? c.errors : c.warnings)++;
+    c.findings.push_back({core::findingText(f), f.error, f.region, f.number.value_or(0), f.field});
   }
-  return dumped(Json{{"findings", findings},
-                     {"count", core::countLine(errors, warnings)},
-                     {"errors", errors},
-                     {"warnings", warnings}});
+  c.count = core::countLine(c.errors, c.warnings);
+  return c;
 }
 
-std::string Session::changes() const {
-  Json lines = Json::array();
+std::vector<std::string> Session::changesNow() const {
+  std::vector<std::string> lines;
   for (const core::Change& c : core::scenarioChanges(saved_.scenario, now_.scenario))
     lines.push_back(core::changeText(c));
   if (hasMap_)
     for (const core::Change& c : core::mapChanges(saved_.map, now_.map))
       lines.push_back(core::changeText(c));
-  return dumped(Json{{"lines", lines}});
+  return lines;
 }
 
-std::string schemaJson() {
-  Json regions = Json::array();
-  for (const schema::RegionDef& r : schema::kRegions) {
-    Json columns = Json::array();
-    if (r.numbered)
-      columns.push_back(Json{{"key", "number"}, {"doc", "record number"}, {"kind", "number"}});
-    for (const schema::FieldDef& f : r.fields)
-      columns.push_back(Json{{"key", f.key},
-                             {"doc", f.doc},
-                             {"kind", f.kind == schema::Kind::kName   ? "name"
-                                      : f.kind == schema::Kind::kWord ? "word"
-                                                                      : "byte"}});
-    regions.push_back(Json{{"key", r.key},
-                           {"numbered", r.numbered},
-                           {"first", r.first},
-                           {"last", r.last},
-                           {"doc", r.doc},
-                           {"columns", columns}});
+Schema schema() {
+  Schema s;
+  for (const RegionDef& r : schema::kRegions) {
+    Region region{std::string(r.key), r.numbered, r.first, r.last, std::string(r.doc), {}};
+    if (r.numbered) region.columns.push_back({"number", "record number", "number"});
+    for (const FieldDef& f : r.fields)
+      region.columns.push_back({std::string(f.key), std::string(f.doc),
+                                f.kind == schema::Kind::kName   ? "name"
+                                : f.kind == schema::Kind::kWord ? "word"
+                                                                : "byte"});
+    s.regions.push_back(std::move(region));
   }
-  return dumped(Json{{"regions", regions},
-                     {"map", {{"width", layout::kMapWidth}, {"height", layout::kMapHeight}}}});
+  s.mapWidth = layout::kMapWidth;
+  s.mapHeight = layout::kMapHeight;
+  return s;
 }
 
-std::string paletteJson() {
+std::vector<std::string> palette() {
   const mappicture::Palette p = mappicture::defaultPalette();
-  Json out = Json::array();
+  std::vector<std::string> out;
   for (const mappicture::Rgb& c : p.colour) out.push_back(mappicture::hex(c));
-  return dumped(out);
+  return out;
 }
 
 std::string pictureSizeFault(int width, int height) {

@@ -5,65 +5,173 @@
 #include <vector>
 
 #include "core/map_picture.h"
+#include "core/values.h"
 #include "scenario/image.h"
 
 // The page's scenario and map in memory: the bytes as opened or last saved,
 // the bytes now, and the edits between them as undo steps. Every read, edit,
-// check and change list goes through the core, as the command line's do;
-// results go to the page's script as JSON texts.
+// check and change list goes through the core, as the command line's do.
+// Results are plain structs and lists, which the bindings hand to the page
+// as they are; whatever changes the files says what it changed (a Delta), so
+// the page touches only those cells, findings and change lines.
 namespace morlit::web {
+
+// A region's columns as `morlit export --format csv` heads them, with what
+// each holds: "number", "name", "byte" or "word".
+struct Column {
+  std::string key, doc, kind;
+};
+struct Region {
+  std::string key;
+  bool numbered = false;
+  int first = 0, last = 0;
+  std::string doc;
+  std::vector<Column> columns;  // "number" first, when numbered
+};
+struct Schema {
+  std::vector<Region> regions;
+  int mapWidth = 0, mapHeight = 0;
+};
+Schema schema();
+
+// A cell of a table: a field of a record by their keys, or (region "map") the
+// map cell of record 100 * y + x, and its text, as typed or as shown.
+using Cell = core::CellEdit;
+
+// Every record of a region: its number, whether it is blank, and its cells
+// row by row, one a field (the number not among them), as a table shows them.
+struct Table {
+  std::vector<int> numbers;
+  std::vector<int> blank;  // 1 for a record whose every byte is 0
+  std::vector<std::string> cells;
+};
+
+struct RowState {
+  std::string region;
+  int number = 0;
+  bool blank = false;
+};
+
+// A map cell and its terrain code.
+struct MapCell {
+  int cell = 0;
+  int code = 0;
+};
+
+// What `morlit check` finds, without "FILE: ", and where: a field of a
+// record (number 0 for none), or the file ("file", "length").
+struct Finding {
+  std::string line;
+  bool error = false;
+  std::string region;
+  int number = 0;
+  std::string field;
+  bool operator==(const Finding&) const = default;
+};
+struct Check {
+  std::vector<Finding> findings;
+  std::string count;  // "1 error, 2 warnings"
+  int errors = 0, warnings = 0;
+};
+
+// A list made new from an old one: `removed` items at `start` gave way to
+// `inserted`.
+struct FindingSplice {
+  int start = 0, removed = 0;
+  std::vector<Finding> inserted;
+};
+struct LineSplice {
+  int start = 0, removed = 0;
+  std::vector<std::string> inserted;
+};
+
+// What a change of the files changed in what the page shows.
+struct Delta {
+  std::vector<Cell> cells;        // table cells whose text is new
+  std::vector<RowState> rows;     // records that became blank, or no longer are
+  std::vector<MapCell> mapCells;  // map cells of a new terrain code
+  bool markers = false;           // the map's markers are not as they were
+  FindingSplice findings;         // the check's findings
+  std::string count;              // the check's count line now
+  int errors = 0, warnings = 0;
+  LineSplice changes;  // `morlit diff` of the saved files against these
+  bool dirty = false, mapDirty = false, canUndo = false, canRedo = false;
+};
+
+// An edit's outcome: written with its warnings, or refused with the reasons
+// and nothing written. `delta` is empty when nothing changed.
+struct Outcome {
+  bool ok = false;
+  std::vector<std::string> errors;    // the first names the first refused cell
+  std::vector<std::string> warnings;  // of a written edit
+  std::vector<std::string> hints;     // lines under the errors, to help mend them
+  Delta delta;
+};
+
+// A base or a task force on the map, as `morlit map` draws it.
+struct Marker {
+  std::string kind;  // "bases" or "task_forces"
+  int number = 0, x = 0, y = 0;
+  std::string colour, label, title;
+  std::string heading;  // the record as the text export heads it: bases 3 "Name"
+  bool operator==(const Marker&) const = default;
+};
 
 class Session {
  public:
+  // Values quoted in an edit's messages are cut to this many characters.
+  static constexpr std::size_t kQuotedChars = 200;
+
+  Session();
   // Any bytes at all; a new file starts a new history.
   void open(std::vector<std::uint8_t> bytes);
   void openMap(std::vector<std::uint8_t> bytes);
   bool hasMap() const { return hasMap_; }
 
-  // {"rows":[{"number":1,"blank":false,"cells":["Seiryu",...]}]}: every
-  // record of the region, its field cells as a table shows them.
-  std::string table(const std::string& region) const;
-  // Cells as typed: [{"region","number","field","text"}]. All or none are
-  // written, as one undo step: {"ok","errors":[...],"warnings":[...]}.
-  std::string edit(const std::string& editsJson);
+  // Every record of the region as a table shows it; nothing for no region.
+  Table table(const std::string& region) const;
+  // All written, as one undo step, or none.
+  Outcome edit(const std::vector<Cell>& edits);
+  // A picture's pixels (RGBA, width x height) into the map, as an import of
+  // the PNG would take them: one undo step, or nothing with the reasons.
+  Outcome importPicture(const std::vector<std::uint8_t>& rgba, int width, int height);
 
-  bool undo();
-  bool redo();
+  // Not ok when there is nothing to undo or redo.
+  Outcome undo();
+  Outcome redo();
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
 
-  // {"findings":[{"line","error","region","number","field"}],"count",
-  // "errors","warnings"}: what `morlit check` finds, without "FILE: ".
-  std::string check() const;
-  // {"lines":[...]}: what `morlit diff` prints of the saved files against
-  // these, the scenario's lines first, then the map's.
-  std::string changes() const;
+  const Check& check() const { return check_; }
+  // What `morlit diff` prints of the saved files against these, the
+  // scenario's lines first, then the map's.
+  const std::vector<std::string>& changes() const { return changes_; }
 
-  // The map's picture as `morlit map` draws it: {"kind","number","x","y",
-  // "colour","label","title","heading"} a marker, its pixels as RGBA at `scale`
-  // pixels a cell (markers or not), and the SVG `morlit map --scenario`
-  // writes under `title`.
-  std::string markers() const;
+  // The markers in the order `morlit map` draws them; the cells that have
+  // any, each once, in the order first drawn; and those cells as `morlit
+  // map` draws them at `scale` pixels a cell, as RGBA tiles one under the
+  // other.
+  const std::vector<Marker>& markers() const { return markers_; }
+  std::vector<int> markerCells() const;
+  std::vector<std::uint8_t> markerTiles(int scale) const;
+  // The map's picture as `morlit map` draws it: its pixels as RGBA at
+  // `scale` pixels a cell (markers or not), and the SVG `morlit map
+  // --scenario` writes under `title`.
   std::vector<std::uint8_t> mapPixels(int scale, bool markers) const;
   std::string mapSvg(const std::string& title) const;
   // "12,34: terrain 3; bases 3 \"Name\"; task_forces 51 (Allied)"
   std::string cellInfo(int x, int y) const;
-  // [cell, ...]: the cells 4-connected to (x, y) that hold its code.
-  std::string fillCells(int x, int y) const;
-  // A picture's pixels (RGBA, width x height) into the map, as an import of
-  // the PNG would take them: one undo step, or nothing with the reasons.
-  std::string importPicture(const std::vector<std::uint8_t>& rgba, int width, int height);
+  // The cells 4-connected to (x, y) that hold its code.
+  std::vector<int> fillCells(int x, int y) const;
 
   const std::vector<std::uint8_t>& bytes() const { return now_.scenario.bytes; }
   const std::vector<std::uint8_t>& savedBytes() const { return saved_.scenario.bytes; }
   const std::vector<std::uint8_t>& mapBytes() const { return now_.map.bytes; }
   const std::vector<std::uint8_t>& savedMapBytes() const { return saved_.map.bytes; }
-  void markSaved() { saved_.scenario = now_.scenario; }
-  void markMapSaved() { saved_.map = now_.map; }
   // The bytes a save wrote, which an edit made while the save waited on the
   // browser is not part of: that edit stays unsaved.
-  void markSavedAs(std::vector<std::uint8_t> bytes) { saved_.scenario.bytes = std::move(bytes); }
-  void markMapSavedAs(std::vector<std::uint8_t> bytes) { saved_.map.bytes = std::move(bytes); }
+  Delta markSavedAs(std::vector<std::uint8_t> bytes);
+  Delta markMapSavedAs(std::vector<std::uint8_t> bytes);
   bool dirty() const { return now_.scenario.bytes != saved_.scenario.bytes; }
   bool mapDirty() const { return now_.map.bytes != saved_.map.bytes; }
 
@@ -77,23 +185,31 @@ class Session {
   Files now_, saved_;
   bool hasMap_ = false;
   std::vector<Files> undo_, redo_;
+  // What the page was last told, so that a change says only what is new.
+  Check check_;
+  std::vector<std::string> changes_;
+  std::vector<Marker> markers_;
 
   // A new state of the files as the next undo step, when it differs.
-  void step(Files next);
-  bool shift(std::vector<Files>& from, std::vector<Files>& to);
+  Outcome step(Files next, core::EditOutcome out);
+  Outcome shift(std::vector<Files>& from, std::vector<Files>& to);
+  // What differs between `before` and the files now, the lists brought up
+  // to date on the way.
+  Delta since(const Files& before);
+  // Nothing changed: the count and the flags as they are.
+  Delta unchanged() const;
+  void stateInto(Delta& d) const;
+  // The lists from the files now, without a word of what changed.
+  void recompute();
+  Check checkNow() const;
+  std::vector<std::string> changesNow() const;
+  std::vector<Marker> markersNow() const;
   mappicture::Picture picture(bool markers) const;
-  // The marker's record as the text export heads it: bases 3 "Name".
-  std::string heading(const mappicture::Marker& m) const;
 };
 
-// The regions and their columns, as `morlit export --format csv` heads
-// them, with what each holds: {"regions":[{"key","numbered","first","last",
-// "doc","columns":[{"key","doc","kind"}]}],"map":{"width","height"}}, where
-// a column's kind is "number", "name", "byte" or "word".
-std::string schemaJson();
 // The terrain colours, "#rrggbb" for each code 0..255, and the GIMP palette
 // `morlit palette` writes.
-std::string paletteJson();
+std::vector<std::string> palette();
 std::string paletteGpl();
 // Why a picture of this size is no map picture, as the import says it;
 // empty when it is one. Said before its pixels are read.

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,28 +19,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   web::Session s;
   s.open(std::vector<std::uint8_t>(data, end));
   s.openMap(std::vector<std::uint8_t>(data, split));
-  // One table a run, picked by the first byte: each is slow enough to draw
-  // that all of them would leave few runs for the rest.
   if (size > 0)
     (void)s.table(std::string(schema::kRegions[data[0] % std::size(schema::kRegions)].key));
-  (void)s.check();
 
-  nlohmann::json edits = nlohmann::json::array();
+  std::vector<web::Cell> edits;
   const std::string typed(split, end);
   const schema::RegionDef& ships = *schema::findRegion("ships");
   for (std::size_t i = 0; i < typed.size() && i < 12; i += 4) {
     const schema::FieldDef& f =
-        ships.fields[static_cast<std::size_t>(typed[i]) % ships.fields.size()];
-    edits.push_back({{"region", "ships"},
-                     {"number", static_cast<unsigned char>(typed[i]) % 260},
-                     {"field", f.key},
-                     {"text", typed.substr(i + 1, 3)}});
+        ships.fields[static_cast<unsigned char>(typed[i]) % ships.fields.size()];
+    edits.push_back({"ships", static_cast<unsigned char>(typed[i]) % 260, std::string(f.key),
+                     typed.substr(i + 1, 3)});
   }
   const std::vector<std::uint8_t> before = s.bytes();
-  const auto out = nlohmann::json::parse(
-      s.edit(edits.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
-  if (!out["ok"].get<bool>() && s.bytes() != before) std::abort();
-  (void)s.changes();
-  if (s.undo() && s.bytes() != before) std::abort();
+  const web::Outcome out = s.edit(edits);
+  if (!out.ok && s.bytes() != before) std::abort();
+  // What the delta says of the check is what the check now is.
+  if (out.delta.count != s.check().count) std::abort();
+  if (s.undo().ok && s.bytes() != before) std::abort();
   return 0;
 }

@@ -1,13 +1,23 @@
 // The check and the changes brought up to date after edits, and the bytes
 // saved, each against morlit check, diff and import of the same file.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { test } from 'node:test';
 import * as cli from './lib/cli.mjs';
 import {
-  browserPerFile, newPage, load, openDemo, showGrid, showTab, cellOf, typeInto, expectText, expectCount,
-  checkPanel, changeLines, expectChanges, download, expectSelected, until,
+  browserPerFile,
+  cellOf,
+  changeLines,
+  checkPanel,
+  download,
+  expectChanges,
+  expectCount,
+  expectSelected,
+  showGrid,
+  showTab,
+  typeInto,
+  until,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
@@ -49,10 +59,13 @@ test('the check is brought up to date after an edit, and a finding selects its c
   const { panel, findings, count } = await checkPanel(page);
   assert.deepEqual(findings, want.findings);
   assert.deepEqual(count, [want.count]);
-  const finding = panel.getByRole('button', { name: 'error: ships 1 "Seiryu": class 0 names no ship class' })
-    .or(panel.getByRole('link', { name: 'error: ships 1 "Seiryu": class 0 names no ship class' }));
+  const finding = panel.getByRole('option', { name: 'error: ships 1 "Seiryu": class 0 names no ship class' });
   await finding.click();
-  await until(() => page.getByRole('tab', { name: 'Ships', exact: true }).getAttribute('aria-selected'), (v) => v === 'true', 'the Ships tab');
+  await until(
+    () => page.getByRole('tab', { name: 'Ships', exact: true }).getAttribute('aria-selected'),
+    (v) => v === 'true',
+    'the Ships tab',
+  );
   const ships = page.getByRole('grid', { name: 'ships', exact: true });
   await expectSelected(ships, await cellOf(ships, 'ships', 1, 'class'), 'ships 1 class');
 
@@ -74,9 +87,13 @@ test('a finding in another table opens that table and selects its field', async 
   await expectCount(page, want.count);
   await showTab(page, 'Ships');
   const panel = await showTab(page, 'Check');
-  await panel.getByRole('button', { name: finding, exact: true }).or(panel.getByRole('link', { name: finding, exact: true })).click();
+  await panel.getByRole('option', { name: finding, exact: true }).click();
   const tfs = page.getByRole('grid', { name: 'task_forces', exact: true });
-  await until(() => page.getByRole('tab', { name: 'Task forces', exact: true }).getAttribute('aria-selected'), (v) => v === 'true', 'the Task forces tab');
+  await until(
+    () => page.getByRole('tab', { name: 'Task forces', exact: true }).getAttribute('aria-selected'),
+    (v) => v === 'true',
+    'the Task forces tab',
+  );
   await expectSelected(tfs, await cellOf(tfs, 'task_forces', 1, 'home_base'), 'task_forces 1 home_base');
   await context.close();
 });
@@ -132,7 +149,11 @@ test('the saved bytes are what morlit import writes for the same values into a c
   const { page, context } = await demoPage();
   const values = {
     date: [{ minute: 40, hour: 7 }],
-    ships: [{ number: 1, damage: 30 }, { number: 2, name: 'Öland' }, { number: 61, name: 'Newcomer', class: 3, fuel: 200 }],
+    ships: [
+      { number: 1, damage: 30 },
+      { number: 2, name: 'Öland' },
+      { number: 61, name: 'Newcomer', class: 3, fuel: 200 },
+    ],
     ship_classes: [{ number: 1, name: 'Tiny' }],
     bases: [{ number: 7, name: 'Nukavela Point' }],
   };

@@ -1,12 +1,23 @@
 // Editing as in a spreadsheet: keys, refused values, warnings, paste, undo.
 // Every value is judged against what `morlit import` does with it.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
 import path from 'node:path';
+import { describe, test } from 'node:test';
 import * as cli from './lib/cli.mjs';
 import {
-  browserPerFile, newPage, load, openDemo, showGrid, cellOf, cellText, typeInto, expectText, expectAlert,
-  alertTexts, paste, expectSelected, expectChanges, until, enabled,
+  alertTexts,
+  browserPerFile,
+  cellOf,
+  cellText,
+  enabled,
+  expectAlert,
+  expectChanges,
+  expectSelected,
+  expectText,
+  paste,
+  showGrid,
+  typeInto,
+  until,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
@@ -38,7 +49,16 @@ describe('keys', () => {
     await expectSelected(grid, await cell(2, 'damage'), 'ships 2 damage');
     await page.keyboard.type('53');
     await page.keyboard.press('Tab');
-    const want = textsAfter({ ships: [{ number: 1, damage: 30 }, { number: 2, damage: 53 }] }, 'ships', 2);
+    const want = textsAfter(
+      {
+        ships: [
+          { number: 1, damage: 30 },
+          { number: 2, damage: 53 },
+        ],
+      },
+      'ships',
+      2,
+    );
     await expectText(await cell(2, 'damage'), want.damage);
     await expectSelected(grid, await cell(2, 'task_force'), 'ships 2 task_force');
     await page.keyboard.type('53');
@@ -63,11 +83,19 @@ describe('keys', () => {
     for (const key of ['Enter', 'F2']) {
       await page.keyboard.press(key);
       const box = fuel.getByRole('textbox');
-      await until(() => box.inputValue({ timeout: 1000 }), (v) => v === '220', `${key} opens a text box holding 220`);
+      await until(
+        () => box.inputValue({ timeout: 1000 }),
+        (v) => v === '220',
+        `${key} opens a text box holding 220`,
+      );
       await page.keyboard.press('End');
       await page.keyboard.type('9');
       await page.keyboard.press('Escape');
-      await until(() => box.count(), (n) => n === 0, 'the text box closed');
+      await until(
+        () => box.count(),
+        (n) => n === 0,
+        'the text box closed',
+      );
       await expectText(fuel, '220');
     }
     await page.keyboard.type('7');
@@ -87,7 +115,7 @@ describe('values as import takes them', () => {
     ['name', 'Sixteen letters!'],
     ['name', 'Yamato 大和'],
   ];
-  test('a refused value changes nothing and shows the import\'s message as an alert', async () => {
+  test("a refused value changes nothing and shows the import's message as an alert", async () => {
     const { page, context, cell } = await shipsPage();
     for (const [field, text] of refused) {
       const oracle = cli.importMessages(demo, 'ships', [{ number: 1, [field]: text }], dir);
@@ -99,8 +127,10 @@ describe('values as import takes them', () => {
       await page.keyboard.press('Escape');
       await expectText(await cell(1, field), before, `ships 1 ${field} after ${text}`);
     }
-    assert.equal(cli.importMessages(demo, 'ships', [{ number: 1, damage: 300 }], dir).errors[0],
-      'ships 1: damage: 300 does not fit a byte (0-255)');
+    assert.equal(
+      cli.importMessages(demo, 'ships', [{ number: 1, damage: 300 }], dir).errors[0],
+      'ships 1: damage: 300 does not fit a byte (0-255)',
+    );
     await expectChanges(page, []);
     assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).isEnabled(), false);
     await context.close();
@@ -111,11 +141,21 @@ describe('values as import takes them', () => {
     const oracle = cli.importMessages(demo, 'ships', [{ number: 1, damage: 251 }], dir);
     assert.equal(oracle.status, 0);
     const [warning] = oracle.warnings;
-    assert.equal(warning, "ships 1: damage: 251 is beyond what the editor's entry gives (it would store 250); written as given");
+    assert.equal(
+      warning,
+      "ships 1: damage: 251 is beyond what the editor's entry gives (it would store 250); written as given",
+    );
     await typeInto(page, await cell(1, 'damage'), '251', 'Enter');
     await expectText(await cell(1, 'damage'), '251');
-    await until(() => statusTexts(page), (ts) => ts.some((t) => t.includes(warning)), 'a status with the warning');
-    assert.deepEqual((await alertTexts(page)).filter((t) => t.includes('251')), []);
+    await until(
+      () => statusTexts(page),
+      (ts) => ts.some((t) => t.includes(warning)),
+      'a status with the warning',
+    );
+    assert.deepEqual(
+      (await alertTexts(page)).filter((t) => t.includes('251')),
+      [],
+    );
     await expectChanges(page, cli.diffLines(demo, path.join(dir, 'probe.DAT')));
     await context.close();
   });
@@ -136,7 +176,12 @@ describe('paste', () => {
     const { page, context, cell } = await shipsPage();
     await (await cell(1, 'damage')).click();
     await paste(page, '5\t53\r\n6\t52\r\n');
-    const edits = { ships: [{ number: 1, damage: 5, task_force: 53 }, { number: 2, damage: 6, task_force: 52 }] };
+    const edits = {
+      ships: [
+        { number: 1, damage: 5, task_force: 53 },
+        { number: 2, damage: 6, task_force: 52 },
+      ],
+    };
     const file = path.join(dir, 'paste.DAT');
     cli.importedCopy(demo, edits, dir, 'paste.DAT');
     for (const n of [1, 2]) {
@@ -164,15 +209,24 @@ describe('paste', () => {
     await context.close();
   });
 
-  test('a paste with one refused value writes nothing and the alert names the first refused cell', async () => {
+  test('a paste with refused values writes nothing and the alert lists them, the first refused cell first', async () => {
     const { page, context, cell } = await shipsPage();
     await (await cell(1, 'damage')).click();
     await paste(page, '5\t53\r\n300\t53\r\n7\t999\r\n');
-    const oracle = cli.importMessages(demo, 'ships',
-      [{ number: 1, damage: 5, task_force: 53 }, { number: 2, damage: 300, task_force: 53 }, { number: 3, damage: 7, task_force: 999 }], dir);
+    const oracle = cli.importMessages(
+      demo,
+      'ships',
+      [
+        { number: 1, damage: 5, task_force: 53 },
+        { number: 2, damage: 300, task_force: 53 },
+        { number: 3, damage: 7, task_force: 999 },
+      ],
+      dir,
+    );
     assert.equal(oracle.status, 1);
-    await expectAlert(page, oracle.errors[0]);
+    await expectAlert(page, oracle.errors.join('\n'));
     assert.match(oracle.errors[0], /^ships 2: damage: 300 /);
+    assert.match(oracle.errors[1], /^ships 3: task_force: 999 /);
     const orig = cli.recordTexts(demo, 'ships', 1);
     assert.equal(await cellText(await cell(1, 'damage')), orig.damage);
     assert.equal(await cellText(await cell(1, 'task_force')), orig.task_force);
@@ -183,12 +237,19 @@ describe('paste', () => {
   test('a paste past the last column or the last row is refused and writes nothing', async () => {
     const { page, context, cell } = await shipsPage();
     const { last } = cli.recordRange('ships');
-    for (const [number, field, text] of [[1, 'cargo', '1\t2'], [last, 'damage', '1\r\n2']]) {
+    for (const [number, field, text] of [
+      [1, 'cargo', '1\t2'],
+      [last, 'damage', '1\r\n2'],
+    ]) {
       const c = await cell(number, field);
       await c.scrollIntoViewIfNeeded();
       await c.click();
       await paste(page, text);
-      await until(() => alertTexts(page), (ts) => ts.length === 1, `an alert for a paste at ships ${number} ${field}`);
+      await until(
+        () => alertTexts(page),
+        (ts) => ts.length === 1,
+        `an alert for a paste at ships ${number} ${field}`,
+      );
       await expectChanges(page, []);
       await page.keyboard.press('Escape');
       await showGrid(page, 'ships');
@@ -232,7 +293,11 @@ describe('undo and redo', () => {
       await showGrid(page, 'ships');
       await (await cellOf(grid, 'ships', 3, 'cargo')).click();
     }
-    await until(() => redo.isEnabled(), (v) => v === false, 'Redo disabled at the newest edit');
+    await until(
+      () => redo.isEnabled(),
+      (v) => v === false,
+      'Redo disabled at the newest edit',
+    );
     await enabled(undo);
     await context.close();
   });

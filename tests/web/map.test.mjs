@@ -4,20 +4,46 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import AxeBuilder from '@axe-core/playwright';
+import { copy, csvRows, importedCopy, importValues, morlit, morlitRun, repo, scratch, writeDemo } from './lib/cli.mjs';
 import {
-  copy, csvRows, importedCopy, importValues, morlit, morlitRun, repo, scratch, writeDemo,
-} from './lib/cli.mjs';
-import {
-  alertTexts, cellOf, cellText, changeLines, checkPanel, download, expectAlert, expectText,
-  browserPerFile, load, newPage, openFile, showGrid, showTab, until,
-} from './lib/page.mjs';
-import {
-  HEIGHT, WIDTH, canvasOf, canvasPixels, cellPoint, cellStatus, chooseTool, cliPicture,
-  cliPictureImport, dragCells, encode, expectCell, importedMap, mapCodes, openDemoMap, pngRgba,
-  saveMapAs, setTerrain, setZoom, zoomOf,
+  canvasOf,
+  canvasPixels,
+  cellPoint,
+  cellStatus,
+  chooseTool,
+  cliPicture,
+  cliPictureImport,
+  dragCells,
+  encode,
+  expectCell,
+  HEIGHT,
+  importedMap,
+  mapCodes,
+  openDemoMap,
+  pngRgba,
+  saveMapAs,
+  setTerrain,
+  setZoom,
+  WIDTH,
+  zoomOf,
 } from './lib/map.mjs';
+import {
+  alertTexts,
+  browserPerFile,
+  cellOf,
+  cellText,
+  changeLines,
+  checkPanel,
+  download,
+  expectAlertLines,
+  expectText,
+  openFile,
+  showGrid,
+  showTab,
+  until,
+} from './lib/page.mjs';
 
 const dir = scratch();
 const demo = writeDemo(dir);
@@ -50,7 +76,7 @@ function samePixels(actual, expected, what) {
   assert.equal(at, -1, `${what}: first different pixel ${Math.floor(at / 4)}`);
 }
 
-describe('the picture is morlit map\'s', () => {
+describe("the picture is morlit map's", () => {
   for (const z of [2, 8, 16]) {
     test(`"Download PNG" at zoom ${z} is morlit map --scale ${z}, pixel for pixel`, async () => {
       const { page, context, errors } = await fresh();
@@ -66,7 +92,7 @@ describe('the picture is morlit map\'s', () => {
     });
   }
 
-  test('the canvas at zoom 4 without markers, and at 8 with them, is morlit map\'s picture', async () => {
+  test("the canvas at zoom 4 without markers, and at 8 with them, is morlit map's picture", async () => {
     const { page, context } = await fresh();
     await openDemoMap(page);
     assert.equal(await page.getByLabel('Show markers', { exact: true }).isChecked(), true, 'markers show at first');
@@ -84,7 +110,10 @@ describe('the picture is morlit map\'s', () => {
     const svg = await download(page, 'Download SVG');
     // The title is the map's name as given: run where the files are.
     assert.equal(morlitRun(['map', 'DEMO.MAP', '--scenario', 'DEMO.DAT', '-o', 'DEMO.svg'], { cwd: dir }).status, 0);
-    assert.ok(svg.bytes.toString('utf8') === readFileSync(path.join(dir, 'DEMO.svg'), 'utf8'), 'the SVG is morlit map\'s');
+    assert.ok(
+      svg.bytes.toString('utf8') === readFileSync(path.join(dir, 'DEMO.svg'), 'utf8'),
+      "the SVG is morlit map's",
+    );
     const gpl = await download(page, 'Download palette');
     assert.equal(gpl.name, 'morlit-terrain.gpl');
     const gplPath = path.join(dir, 'p.gpl');
@@ -99,16 +128,26 @@ describe('the Cell status', () => {
   test('names the terrain and what stands on the cell, as the text export heads it', async () => {
     const { page, context } = await fresh();
     await openDemoMap(page);
-    await expectCell(page, '0,0: terrain ' + codes()[0][0]);
+    await expectCell(page, `0,0: terrain ${codes()[0][0]}`);
     const bases = csvRows(demo, 'bases');
     const tfs = csvRows(demo, 'task_forces');
-    const heading = (region, n) => morlit(['export', '--format', 'text', '--region', region, demo])
-      .split('\n').find((l) => l.startsWith(`${region} ${n} `) || l === `${region} ${n}`);
+    const heading = (region, n) =>
+      morlit(['export', '--format', 'text', '--region', region, demo])
+        .split('\n')
+        .find((l) => l.startsWith(`${region} ${n} `) || l === `${region} ${n}`);
     const taken = new Set([...bases, ...tfs].map((r) => `${r.x},${r.y}`));
-    const alone = (rows) => rows.find((r) => [...bases, ...tfs].filter((o) => o.x === r.x && o.y === r.y).length === 1
-      && Number(r.x) < WIDTH && Number(r.y) < HEIGHT);
+    const alone = (rows) =>
+      rows.find(
+        (r) =>
+          [...bases, ...tfs].filter((o) => o.x === r.x && o.y === r.y).length === 1 &&
+          Number(r.x) < WIDTH &&
+          Number(r.y) < HEIGHT,
+      );
     const map = codes();
-    for (const [region, rows] of [['bases', bases], ['task_forces', tfs]]) {
+    for (const [region, rows] of [
+      ['bases', bases],
+      ['task_forces', tfs],
+    ]) {
       const r = alone(rows);
       assert.ok(r && taken.has(`${r.x},${r.y}`), `a ${region} record alone on its cell`);
       const p = await cellPoint(page, Number(r.x), Number(r.y));
@@ -123,12 +162,16 @@ describe('painting', () => {
   // Each case: what to do on the page, and the cells it must give.
   const cases = [
     {
-      name: 'a pencil stroke', tool: 'Pencil', code: 7,
+      name: 'a pencil stroke',
+      tool: 'Pencil',
+      code: 7,
       act: (page) => dragCells(page, { x: 3, y: 5 }, { x: 9, y: 5 }),
       cells: () => Array.from({ length: 7 }, (_, i) => [3 + i, 5]),
     },
     {
-      name: 'a rectangle', tool: 'Rectangle', code: 12,
+      name: 'a rectangle',
+      tool: 'Rectangle',
+      code: 12,
       act: async (page) => {
         const a = await cellPoint(page, 30, 2);
         await page.mouse.move(a.x, a.y);
@@ -138,10 +181,16 @@ describe('painting', () => {
         await page.mouse.move(a.x + 4 * z, a.y + 4 * z, { steps: 2 });
         await page.mouse.up();
       },
-      cells: () => { const out = []; for (let y = 2; y <= 6; y++) for (let x = 30; x <= 34; x++) out.push([x, y]); return out; },
+      cells: () => {
+        const out = [];
+        for (let y = 2; y <= 6; y++) for (let x = 30; x <= 34; x++) out.push([x, y]);
+        return out;
+      },
     },
     {
-      name: 'a fill', tool: 'Fill', code: 3,
+      name: 'a fill',
+      tool: 'Fill',
+      code: 3,
       act: async (page) => {
         const p = await cellPoint(page, 1, 1);
         await page.mouse.click(p.x, p.y);
@@ -156,8 +205,14 @@ describe('painting', () => {
         while (todo.length) {
           const [x, y] = todo.pop();
           out.push([x, y]);
-          for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
-            if (nx < 0 || ny < 0 || nx >= WIDTH || ny >= HEIGHT || seen.has(`${nx},${ny}`) || map[ny][nx] !== want) continue;
+          for (const [nx, ny] of [
+            [x + 1, y],
+            [x - 1, y],
+            [x, y + 1],
+            [x, y - 1],
+          ]) {
+            if (nx < 0 || ny < 0 || nx >= WIDTH || ny >= HEIGHT || seen.has(`${nx},${ny}`) || map[ny][nx] !== want)
+              continue;
             seen.add(`${nx},${ny}`);
             todo.push([nx, ny]);
           }
@@ -189,7 +244,11 @@ describe('painting', () => {
       await page.getByRole('button', { name: 'Undo', exact: true }).click();
       const expectedPath = write('painted.MAP', expected);
       const diff = morlit(['diff', '--map', expectedPath, demoMap], [0, 1]).split('\n').filter(Boolean);
-      await until(() => changeLines(page), (ls) => JSON.stringify(ls) === JSON.stringify(diff), 'Changes to list the undone cells');
+      await until(
+        () => changeLines(page),
+        (ls) => JSON.stringify(ls) === JSON.stringify(diff),
+        'Changes to list the undone cells',
+      );
       await showTab(page, 'Map');
       sameBytes((await saveMapAs(page)).bytes, demoMapBytes, `${c.name} undone`);
       assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).isDisabled(), true, 'one undo step');
@@ -198,7 +257,7 @@ describe('painting', () => {
     });
   }
 
-  test('Space paints the cursor\'s cell, a code above 55 with the import\'s warning as a status', async () => {
+  test("Space paints the cursor's cell, a code above 55 with the import's warning as a status", async () => {
     const { page, context } = await fresh();
     await openDemoMap(page);
     await page.getByLabel('Terrain', { exact: true }).fill('77');
@@ -212,7 +271,7 @@ describe('painting', () => {
     const map = codes();
     map[1][1] = 77;
     const copyPath = copy(demoMap, path.join(dir, 'warn.MAP'));
-    const csv = write('map.csv', map.map((r) => r.join(',')).join('\n') + '\n');
+    const csv = write('map.csv', `${map.map((r) => r.join(',')).join('\n')}\n`);
     const r = morlitRun(['import', csv, '--map', copyPath, '--no-backup']);
     const warning = r.stderr.trim().replace(/^warning: [^:]*: line \d+: /, '');
     await expectText(page.getByRole('status', { name: 'Message', exact: true }), warning, 'the warning');
@@ -230,7 +289,11 @@ describe('moving a base', () => {
     await expectText(await cellOf(grid, 'bases', number, 'x'), String(x), 'x in the table');
     await expectText(await cellOf(grid, 'bases', number, 'y'), String(y), 'y in the table');
     const saved = await download(page, 'Save as');
-    sameBytes(saved.bytes, importedCopy(from, { bases: [{ number, x: String(x), y: String(y) }] }, dir), 'the saved scenario');
+    sameBytes(
+      saved.bytes,
+      importedCopy(from, { bases: [{ number, x: String(x), y: String(y) }] }, dir),
+      'the saved scenario',
+    );
   }
 
   test('by dragging its marker with the mouse, whatever the tool; it paints nothing', async () => {
@@ -279,9 +342,14 @@ describe('moving a base', () => {
     await expectText(page.locator('.map-name'), 'DEMO.MAP', 'the map open');
     await dragCells(page, { x: Number(b.x), y: Number(b.y) }, { x: 40, y: 60 });
     const dialog = page.getByRole('dialog');
-    const heading = (n) => morlit(['export', '--format', 'text', '--region', 'bases', two]).split('\n').find((l) => l.startsWith(`bases ${n} `));
-    assert.deepEqual((await dialog.getByRole('button').allInnerTexts()).map((t) => t.trim()),
-      [heading(1), heading(2), 'Cancel']);
+    const heading = (n) =>
+      morlit(['export', '--format', 'text', '--region', 'bases', two])
+        .split('\n')
+        .find((l) => l.startsWith(`bases ${n} `));
+    assert.deepEqual(
+      (await dialog.getByRole('button').allInnerTexts()).map((t) => t.trim()),
+      [heading(1), heading(2), 'Cancel'],
+    );
     await dialog.getByRole('button', { name: heading(2), exact: true }).click();
     await expectMoved(page, 2, 40, 60, two);
     const grid = await showGrid(page, 'bases');
@@ -312,7 +380,11 @@ describe('pictures in', () => {
 
     await page.getByRole('button', { name: 'Undo', exact: true }).click();
     await page.getByLabel('Map picture', { exact: true }).setInputFiles(pngPath);
-    await expectText(page.getByRole('status', { name: 'Message', exact: true }), 'Read painted.png into the map.', 'the picture read');
+    await expectText(
+      page.getByRole('status', { name: 'Message', exact: true }),
+      'Read painted.png into the map.',
+      'the picture read',
+    );
     sameBytes((await saveMapAs(page)).bytes, expected, 'the picture read in');
     await page.getByRole('button', { name: 'Undo', exact: true }).click();
     sameBytes((await saveMapAs(page)).bytes, demoMapBytes, 'one undo step');
@@ -329,48 +401,84 @@ describe('pictures in', () => {
   };
   const rgbOf = (scale) => {
     const p = pngRgba(cliPng(scale));
-    return { ...p, rgb: Uint8Array.from({ length: p.width * p.height * 3 }, (_, i) => p.rgba[Math.floor(i / 3) * 4 + (i % 3)]) };
+    return {
+      ...p,
+      rgb: Uint8Array.from({ length: p.width * p.height * 3 }, (_, i) => p.rgba[Math.floor(i / 3) * 4 + (i % 3)]),
+    };
   };
   const pictures = [
     ['wrong size', () => encode({ width: 101, height: 80, data: new Uint8Array(101 * 80 * 3), channels: 3, depth: 8 })],
     ['cut short', () => cliPng(2).subarray(0, 200)],
-    ['a cell of two colours', () => {
-      const p = rgbOf(2);
-      p.rgb.set([1, 2, 3], 0);
-      return encode({ width: p.width, height: p.height, data: p.rgb, channels: 3, depth: 8 });
-    }],
-    ['no terrain colour', () => {
-      const p = rgbOf(1);
-      p.rgb.set([1, 2, 3], (3 * 100 + 5) * 3);
-      return encode({ width: p.width, height: p.height, data: p.rgb, channels: 3, depth: 8 });
-    }],
-    ['a pixel not opaque', () => {
-      const p = pngRgba(cliPng(2));
-      p.rgba[(4 * 200 + 6) * 4 + 3] = 128;
-      return encode({ width: p.width, height: p.height, data: p.rgba, channels: 4, depth: 8 });
-    }],
+    [
+      'a cell of two colours',
+      () => {
+        const p = rgbOf(2);
+        p.rgb.set([1, 2, 3], 0);
+        return encode({ width: p.width, height: p.height, data: p.rgb, channels: 3, depth: 8 });
+      },
+    ],
+    [
+      'no terrain colour',
+      () => {
+        const p = rgbOf(1);
+        p.rgb.set([1, 2, 3], (3 * 100 + 5) * 3);
+        return encode({ width: p.width, height: p.height, data: p.rgb, channels: 3, depth: 8 });
+      },
+    ],
+    [
+      'a pixel not opaque',
+      () => {
+        const p = pngRgba(cliPng(2));
+        p.rgba[(4 * 200 + 6) * 4 + 3] = 128;
+        return encode({ width: p.width, height: p.height, data: p.rgba, channels: 4, depth: 8 });
+      },
+    ],
     ['drawn with markers', () => cliPng(2, true)],
     // 16 bits a sample: the high byte alone is not the 8-bit value.
-    ['16 bits, high bytes', () => {
-      const p = rgbOf(1);
-      return encode({ width: p.width, height: p.height, data: Uint16Array.from(p.rgb, (v) => v * 256), channels: 3, depth: 16 });
-    }],
-    ['16 bits, scaled', () => {
-      const p = rgbOf(1);
-      return encode({ width: p.width, height: p.height, data: Uint16Array.from(p.rgb, (v) => v * 257), channels: 3, depth: 16 });
-    }],
-    ['a palette picture', () => {
-      const p = rgbOf(1);
-      const colours = [];
-      const index = new Map();
-      const data = new Uint8Array(p.width * p.height);
-      for (let i = 0; i < data.length; i++) {
-        const key = p.rgb.subarray(i * 3, i * 3 + 3).join(',');
-        if (!index.has(key)) { index.set(key, colours.length); colours.push([...p.rgb.subarray(i * 3, i * 3 + 3)]); }
-        data[i] = index.get(key);
-      }
-      return encode({ width: p.width, height: p.height, data, channels: 1, depth: 8, palette: colours });
-    }],
+    [
+      '16 bits, high bytes',
+      () => {
+        const p = rgbOf(1);
+        return encode({
+          width: p.width,
+          height: p.height,
+          data: Uint16Array.from(p.rgb, (v) => v * 256),
+          channels: 3,
+          depth: 16,
+        });
+      },
+    ],
+    [
+      '16 bits, scaled',
+      () => {
+        const p = rgbOf(1);
+        return encode({
+          width: p.width,
+          height: p.height,
+          data: Uint16Array.from(p.rgb, (v) => v * 257),
+          channels: 3,
+          depth: 16,
+        });
+      },
+    ],
+    [
+      'a palette picture',
+      () => {
+        const p = rgbOf(1);
+        const colours = [];
+        const index = new Map();
+        const data = new Uint8Array(p.width * p.height);
+        for (let i = 0; i < data.length; i++) {
+          const key = p.rgb.subarray(i * 3, i * 3 + 3).join(',');
+          if (!index.has(key)) {
+            index.set(key, colours.length);
+            colours.push([...p.rgb.subarray(i * 3, i * 3 + 3)]);
+          }
+          data[i] = index.get(key);
+        }
+        return encode({ width: p.width, height: p.height, data, channels: 1, depth: 8, palette: colours });
+      },
+    ],
   ];
 
   test('each picture is taken or refused as morlit import takes it, with its messages', async () => {
@@ -381,12 +489,18 @@ describe('pictures in', () => {
       const cli = cliPictureImport(demoMap, f, dir);
       await page.getByLabel('Map picture', { exact: true }).setInputFiles(f);
       if (cli.status === 0) {
-        await expectText(page.getByRole('status', { name: 'Message', exact: true }), `Read ${path.basename(f)} into the map.`, name);
+        await expectText(
+          page.getByRole('status', { name: 'Message', exact: true }),
+          `Read ${path.basename(f)} into the map.`,
+          name,
+        );
         assert.deepEqual(await alertTexts(page), [], `${name}: no alert`);
         sameBytes((await saveMapAs(page)).bytes, cli.bytes, `${name}: the map read`);
         await page.getByRole('button', { name: 'Undo', exact: true }).click();
       } else {
-        await expectAlert(page, cli.lines.join('\n'));
+        await expectAlertLines(page, cli.lines);
+        // The list lies over the page: dismissed, as a person would.
+        await page.getByRole('button', { name: 'Dismiss', exact: true }).click();
       }
       sameBytes((await saveMapAs(page)).bytes, demoMapBytes, `${name}: the map after`);
     }
@@ -395,17 +509,24 @@ describe('pictures in', () => {
   });
 });
 
-test('a map of the wrong length gets the check\'s finding and keeps its length', async () => {
+test("a map of the wrong length gets the check's finding and keeps its length", async () => {
   const short = write('SHORT.MAP', demoMapBytes.subarray(0, demoMapBytes.length - 10));
   const out = morlitRun(['check', demo, '--map', short]).stdout.split('\n').filter(Boolean);
-  const findings = out.filter((l) => l.startsWith(`${short}: `) || l.startsWith(`${demo}: `))
+  const findings = out
+    .filter((l) => l.startsWith(`${short}: `) || l.startsWith(`${demo}: `))
     .map((l) => l.replace(/^[^:]*: /, ''));
-  assert.ok(findings.some((l) => /length \d+ is below/.test(l)), out.join('\n'));
+  assert.ok(
+    findings.some((l) => /length \d+ is below/.test(l)),
+    out.join('\n'),
+  );
   const { page, context } = await fresh();
   await openDemoMap(page);
   await page.getByLabel('Map file', { exact: true }).setInputFiles(short);
-  const got = await until(() => checkPanel(page), (c) => JSON.stringify(c.findings) === JSON.stringify(findings),
-    'the Check panel to list the length finding');
+  const got = await until(
+    () => checkPanel(page),
+    (c) => JSON.stringify(c.findings) === JSON.stringify(findings),
+    'the Check panel to list the length finding',
+  );
   assert.deepEqual(got.count, [out[out.length - 1]]);
   await showTab(page, 'Map');
   await setTerrain(page, 5);
@@ -418,7 +539,10 @@ test('a map of the wrong length gets the check\'s finding and keeps its length',
 });
 
 describe('looking at it', () => {
-  for (const [label, viewport] of [['1280x800', { width: 1280, height: 800 }], ['390x844', { width: 390, height: 844 }]]) {
+  for (const [label, viewport] of [
+    ['1280x800', { width: 1280, height: 800 }],
+    ['390x844', { width: 390, height: 844 }],
+  ]) {
     test(`the Map tab at ${label}: no serious or critical axe finding, and a screenshot`, async () => {
       const { page, context } = await fresh({ viewport });
       await openDemoMap(page);
@@ -426,7 +550,10 @@ describe('looking at it', () => {
       await page.mouse.move(p.x, p.y);
       const r = await new AxeBuilder({ page }).analyze();
       const bad = r.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-      assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), []);
+      assert.deepEqual(
+        bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`),
+        [],
+      );
       const shots = path.join(repo, 'build/web/screenshots');
       mkdirSync(shots, { recursive: true });
       await page.screenshot({ path: path.join(shots, `map-${label}.png`) });
@@ -441,7 +568,8 @@ test('done: paint a strip of land, drag a base onto it, save both; the diffs sho
   const { page, context, errors } = await fresh();
   await openDemoMap(page);
   const b = csvRows(demo, 'bases').find((r) => r.number === '1');
-  const bx = Number(b.x), by = Number(b.y);
+  const bx = Number(b.x),
+    by = Number(b.y);
   // A strip of mountains beside the base, then the base onto its far end.
   const strip = Array.from({ length: 5 }, (_, i) => [bx + 2 + i, by]);
   await chooseTool(page, 'Pencil');
@@ -456,10 +584,10 @@ test('done: paint a strip of land, drag a base onto it, save both; the diffs sho
   const old = codes();
   const cellLines = strip.filter(([x, y]) => old[y][x] !== 24).map(([x, y]) => `map ${x},${y}: ${old[y][x]} -> 24`);
   assert.ok(cellLines.length > 0, 'the strip changes some cells');
-  assert.deepEqual(
-    morlit(['diff', '--map', demoMap, mapFile], [1]).split('\n').filter(Boolean), cellLines);
-  assert.deepEqual(morlit(['diff', demo, scenarioFile], [1]).split('\n').filter(Boolean),
-    [`bases 1 "${b.name}": x ${bx} -> ${bx + 6}`]);
+  assert.deepEqual(morlit(['diff', '--map', demoMap, mapFile], [1]).split('\n').filter(Boolean), cellLines);
+  assert.deepEqual(morlit(['diff', demo, scenarioFile], [1]).split('\n').filter(Boolean), [
+    `bases 1 "${b.name}": x ${bx} -> ${bx + 6}`,
+  ]);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -477,12 +605,20 @@ test('Ctrl with the wheel zooms, from 2 to 16 and no further; the wheel alone do
   const seen = [await zoomOf(page)];
   for (let i = 0; i < 8; i++) {
     await wheel(-100, true);
-    await until(() => zoomOf(page), (z) => z >= seen[seen.length - 1], 'a zoom no smaller');
+    await until(
+      () => zoomOf(page),
+      (z) => z >= seen[seen.length - 1],
+      'a zoom no smaller',
+    );
     seen.push(await zoomOf(page));
   }
   assert.equal(seen[seen.length - 1], 16, `zoomed in to 16: ${seen}`);
   for (let i = 0; i < 10; i++) await wheel(100, true);
-  await until(() => zoomOf(page), (z) => z === 2, 'zoomed out to 2');
+  await until(
+    () => zoomOf(page),
+    (z) => z === 2,
+    'zoomed out to 2',
+  );
   await wheel(100, false);
   assert.equal(await zoomOf(page), 2, 'the wheel alone does not zoom');
   const box = await canvasOf(page).boundingBox();

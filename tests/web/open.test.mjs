@@ -1,13 +1,32 @@
 // Opening: the demo, a blank scenario, a file of another length and a name
 // full of HTML, each against what the command line reads in the same file.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { describe, test } from 'node:test';
 import * as cli from './lib/cli.mjs';
 import {
-  TABLES, TABS, browserPerFile, newPage, load, openDemo, openFile, showTab, showGrid, headers, rowTexts, cellOf,
-  cellText, expectCount, checkPanel, download, typeInto, until, expectText, pageUrl,
+  browserPerFile,
+  cellOf,
+  cellText,
+  checkPanel,
+  download,
+  expectCount,
+  expectText,
+  headers,
+  load,
+  newPage,
+  openDemo,
+  openFile,
+  pageUrl,
+  rowTexts,
+  showGrid,
+  shownNumbers,
+  showTab,
+  TABLES,
+  TABS,
+  typeInto,
+  until,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
@@ -19,7 +38,10 @@ const demoPage = () => pages.demo();
 describe('the demo', () => {
   test('opens as DEMO.DAT with every tab in order, each with its panel', async () => {
     const { page, context, errors } = await demoPage();
-    assert.deepEqual((await page.getByRole('tablist').getByRole('tab').allInnerTexts()).map((t) => t.trim()), TABS);
+    assert.deepEqual(
+      (await page.getByRole('tablist').getByRole('tab').allInnerTexts()).map((t) => t.trim()),
+      TABS,
+    );
     for (const name of TABS) {
       const panel = await showTab(page, name);
       await panel.waitFor();
@@ -38,7 +60,9 @@ describe('the demo', () => {
       const docs = cli.schemaDocs(region);
       const hs = grid.getByRole('columnheader');
       for (let i = 0; i < expected.length; i++) {
-        const tip = await hs.nth(i).evaluate((h) => h.getAttribute('title') ?? h.querySelector('[title]')?.getAttribute('title'));
+        const tip = await hs
+          .nth(i)
+          .evaluate((h) => h.getAttribute('title') ?? h.querySelector('[title]')?.getAttribute('title'));
         assert.equal(tip, docs[expected[i]], `${region} ${expected[i]} tooltip`);
       }
     }
@@ -47,7 +71,14 @@ describe('the demo', () => {
 
   test('cells read as the text export writes the record: names as glyphs, meanings after the value', async () => {
     const { page, context } = await demoPage();
-    const cases = [['ships', 1], ['ships', 4], ['task_forces', 1], ['ship_classes', 1], ['date', 1], ['bases', 7]];
+    const cases = [
+      ['ships', 1],
+      ['ships', 4],
+      ['task_forces', 1],
+      ['ship_classes', 1],
+      ['date', 1],
+      ['bases', 7],
+    ];
     for (const [region, number] of cases) {
       const grid = await showGrid(page, region);
       const cols = cli.csvHeader(demo, region);
@@ -66,25 +97,20 @@ describe('the demo', () => {
     const { page, context } = await demoPage();
     const grid = await showGrid(page, 'ships');
     const { first, last } = cli.recordRange('ships');
-    const numbers = async () => (await grid.getByRole('row').evaluateAll((rows) => rows.length)) - 1;
-    assert.equal(await numbers(), last - first + 1);
+    const all = Array.from({ length: last - first + 1 }, (_, i) => first + i);
+    // The grid says how many rows it has, and scrolling shows each of them.
+    const rowCount = () => grid.getAttribute('aria-rowcount').then(Number);
+    assert.equal(await rowCount(), all.length + 1);
+    assert.deepEqual(await shownNumbers(grid), all);
     const hide = page.getByRole('checkbox', { name: 'Hide blank records', exact: true });
     assert.equal(await hide.isChecked(), false);
     await hide.check();
     const kept = cli.csvNumbers(demo, 'ships');
-    const shown = async () => {
-      const rows = grid.getByRole('row');
-      const n = await rows.count();
-      const out = [];
-      for (let i = 1; i < n; i++) {
-        const r = rows.nth(i);
-        if (await r.isVisible()) out.push(Number((await r.getByRole('gridcell').or(r.getByRole('rowheader')).first().innerText()).trim()));
-      }
-      return out;
-    };
-    await until(shown, (v) => JSON.stringify(v) === JSON.stringify(kept), 'the rows export keeps', 20000);
+    await until(rowCount, (n) => n === kept.length + 1, 'a row for each record export keeps');
+    assert.deepEqual(await shownNumbers(grid), kept);
     await hide.uncheck();
-    await until(numbers, (n) => n === last - first + 1, 'every row back');
+    await until(rowCount, (n) => n === all.length + 1, 'every row back');
+    assert.deepEqual(await shownNumbers(grid), all);
     await context.close();
   });
 
@@ -130,7 +156,11 @@ describe('a file of another length', () => {
       await openFile(page, file);
       await page.getByText(name, { exact: true }).first().waitFor();
       await expectCount(page, check.count);
-      await until(async () => (await checkPanel(page)).findings, (f) => JSON.stringify(f) === JSON.stringify(check.findings), 'the length finding');
+      await until(
+        async () => (await checkPanel(page)).findings,
+        (f) => JSON.stringify(f) === JSON.stringify(check.findings),
+        'the length finding',
+      );
       assert.deepEqual((await checkPanel(page)).count, [check.count]);
 
       const grid = await showGrid(page, 'ships');
@@ -158,7 +188,10 @@ describe('a file of another length', () => {
     await expectCount(page, cli.checkOf(file).count);
     const grid = await showGrid(page, 'date');
     const texts = cli.recordTexts(file, 'date', 1);
-    assert.deepEqual(await rowTexts(grid, 1, 'date'), cli.csvHeader(file, 'date').map((c) => texts[c]));
+    assert.deepEqual(
+      await rowTexts(grid, 1, 'date'),
+      cli.csvHeader(file, 'date').map((c) => texts[c]),
+    );
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -166,7 +199,11 @@ describe('a file of another length', () => {
 
 test('a name full of HTML shows as its characters and nothing of it runs', async () => {
   // Slots hold 15 characters at most, so each name is markup that fits one.
-  const names = [['ships', 1, '<img src=x>'], ['ships', 2, '<b>&amp;</b>'], ['ship_classes', 1, '<i>a</i>&lt;']];
+  const names = [
+    ['ships', 1, '<img src=x>'],
+    ['ships', 2, '<b>&amp;</b>'],
+    ['ship_classes', 1, '<i>a</i>&lt;'],
+  ];
   const file = path.join(dir, 'HTML.DAT');
   cli.copy(demo, file);
   for (const [region, number, name] of names) {
@@ -194,7 +231,10 @@ test('a name full of HTML shows as its characters and nothing of it runs', async
   await showTab(page, 'Check');
   assert.deepEqual(dialogs, []);
   assert.deepEqual(errors, []);
-  assert.deepEqual(requests.filter((u) => u !== pageUrl), []);
+  assert.deepEqual(
+    requests.filter((u) => u !== pageUrl),
+    [],
+  );
   await context.close();
 });
 
@@ -205,13 +245,21 @@ test('another file opened over unsaved changes asks first; no keeps them, yes op
   await typeInto(page, await cellOf(grid, 'ships', 1, 'damage'), '30', 'Enter');
   // The page's own handler dismisses the first question: the edit stays.
   await page.getByRole('button', { name: 'New scenario', exact: true }).click();
-  await until(async () => dialogs.length, (n) => n === 1, 'a question before the demo is replaced');
-  assert.deepEqual(dialogs[0],
-    { type: 'confirm', message: 'DEMO.DAT has unsaved changes. Open the other file and lose them?' });
+  await until(
+    async () => dialogs.length,
+    (n) => n === 1,
+    'a question before the demo is replaced',
+  );
+  assert.deepEqual(dialogs[0], {
+    type: 'confirm',
+    message: 'DEMO.DAT has unsaved changes. Open the other file and lose them?',
+  });
   await expectText(page.getByText('DEMO.DAT', { exact: true }).first(), 'DEMO.DAT', 'still DEMO.DAT');
   await expectText(await cellOf(grid, 'ships', 1, 'damage'), '30');
   // Answered yes, the new file replaces it.
-  await page.evaluate(() => { window.confirm = () => true; });
+  await page.evaluate(() => {
+    window.confirm = () => true;
+  });
   await page.getByRole('button', { name: 'New scenario', exact: true }).click();
   await expectText(page.getByText('UNTITLED.DAT', { exact: true }).first(), 'UNTITLED.DAT', 'the new file');
   await context.close();

@@ -1,13 +1,26 @@
 // The page asks nothing of the network, from file:// or from a server, and
 // asks before unsaved changes are left behind.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { createServer } from 'node:http';
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { after, before, describe, test } from 'node:test';
 import * as cli from './lib/cli.mjs';
 import {
-  launch, newPage, load, openDemo, showGrid, showTab, cellOf, typeInto, expectText, expectChanges,
-  download, pageUrl, pagePath, TABS, until,
+  cellOf,
+  download,
+  expectChanges,
+  expectText,
+  launch,
+  load,
+  newPage,
+  openDemo,
+  pagePath,
+  pageUrl,
+  showGrid,
+  showTab,
+  TABS,
+  typeInto,
+  until,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
@@ -53,7 +66,10 @@ async function session(page, url) {
 }
 
 describe('no request beyond the page itself', () => {
-  for (const [where, url] of [['from file://', () => pageUrl], ['from a static server', () => serverUrl]]) {
+  for (const [where, url] of [
+    ['from file://', () => pageUrl],
+    ['from a static server', () => serverUrl],
+  ]) {
     test(where, async () => {
       served = [];
       const { page, context, errors } = await newPage(browser);
@@ -65,7 +81,11 @@ describe('no request beyond the page itself', () => {
       const elsewhere = requests.filter((u) => u !== url() && !u.startsWith('blob:'));
       assert.deepEqual(elsewhere, []);
       assert.deepEqual(requests.filter((u) => u === url()).length, 1);
-      if (url() === serverUrl) assert.deepEqual(served.filter((s) => s !== 'GET /favicon.ico'), ['GET /morlit.html']);
+      if (url() === serverUrl)
+        assert.deepEqual(
+          served.filter((s) => s !== 'GET /favicon.ico'),
+          ['GET /morlit.html'],
+        );
       assert.deepEqual(errors, []);
       await context.close();
     });
@@ -75,13 +95,24 @@ describe('no request beyond the page itself', () => {
     const { page, context } = await newPage(browser);
     await load(page);
     const csp = await page.locator('meta[http-equiv="Content-Security-Policy" i]').getAttribute('content');
-    const rules = Object.fromEntries(csp.split(';').map((r) => r.trim().split(/\s+/)).filter((r) => r[0]).map(([k, ...v]) => [k, v]));
+    const rules = Object.fromEntries(
+      csp
+        .split(';')
+        .map((r) => r.trim().split(/\s+/))
+        .filter((r) => r[0])
+        .map(([k, ...v]) => [k, v]),
+    );
     assert.deepEqual(rules['connect-src'], ["'none'"]);
     assert.ok(!csp.includes("'unsafe-eval'"), csp);
     assert.deepEqual(rules['object-src'], ["'none'"]);
     assert.ok(rules['default-src'], 'a default-src');
     // A connection attempted in the page is refused by the policy.
-    const refused = await page.evaluate(() => fetch('http://127.0.0.1:9/').then(() => false, () => true));
+    const refused = await page.evaluate(() =>
+      fetch('http://127.0.0.1:9/').then(
+        () => false,
+        () => true,
+      ),
+    );
     assert.equal(refused, true);
     await context.close();
   });
@@ -89,13 +120,14 @@ describe('no request beyond the page itself', () => {
 
 describe('beforeunload', () => {
   // Closes the page as a person leaving it; returns the dialogs it raised.
-  async function leave(page, dialogs, answer = 'accept') {
+  async function leave(page, _dialogs, answer = 'accept') {
     const closed = new Promise((r) => page.once('close', r));
     const asked = new Promise((r) => page.once('dialog', (d) => r(d)));
     await page.close({ runBeforeUnload: true });
     const first = await Promise.race([closed.then(() => null), asked]);
     if (first) {
-      if (answer === 'accept') await first.accept(); else await first.dismiss();
+      if (answer === 'accept') await first.accept();
+      else await first.dismiss();
       if (answer === 'accept') await closed;
     }
     return first;
@@ -116,7 +148,10 @@ describe('beforeunload', () => {
         await (await cellOf(grid, 'ships', 1, 'damage')).click();
       }
       assert.equal(await leave(page, dialogs), null, save ? 'after a save' : 'before an edit');
-      assert.deepEqual(dialogs.filter((d) => d.type === 'beforeunload'), []);
+      assert.deepEqual(
+        dialogs.filter((d) => d.type === 'beforeunload'),
+        [],
+      );
       await context.close();
     }
   });
@@ -131,7 +166,11 @@ describe('beforeunload', () => {
     const stay = await leave(page, [], 'dismiss');
     assert.ok(stay, 'a dialog');
     assert.equal(stay.type(), 'beforeunload');
-    await until(() => page.isClosed(), (v) => v === false, 'the page still open');
+    await until(
+      () => page.isClosed(),
+      (v) => v === false,
+      'the page still open',
+    );
     await expectChanges(page, ['ships 1 "Seiryu": damage 0 -> 30']);
     const go = await leave(page, []);
     assert.equal(go?.type(), 'beforeunload');

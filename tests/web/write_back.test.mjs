@@ -2,15 +2,24 @@
 // with a stand-in handle that records what is written; and a file that
 // another program changed under the page; and the same for "Save map".
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import { test } from 'node:test';
 import * as cli from './lib/cli.mjs';
+import { cellPoint, chooseTool, importedMap, mapCodes, setTerrain } from './lib/map.mjs';
 import {
-  browserPerFile, newPage, load, showGrid, showTab, cellOf, typeInto, expectText, expectChanges, alertTexts,
+  alertTexts,
+  browserPerFile,
+  cellOf,
+  expectChanges,
+  expectText,
+  load,
+  newPage,
+  showGrid,
+  showTab,
+  typeInto,
   until,
 } from './lib/page.mjs';
-import { cellPoint, chooseTool, importedMap, mapCodes, setTerrain } from './lib/map.mjs';
 
 const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
@@ -30,17 +39,28 @@ function standIn({ name, bytes }) {
   const toBytes = async (data) => {
     if (data instanceof Blob) return new Uint8Array(await data.arrayBuffer());
     if (data instanceof ArrayBuffer) return new Uint8Array(data.slice(0));
-    if (ArrayBuffer.isView(data)) return new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
+    if (ArrayBuffer.isView(data))
+      return new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
     if (typeof data === 'string') return new TextEncoder().encode(data);
     throw new TypeError('write() of an unknown kind');
   };
   const handle = {
     kind: 'file',
     name,
-    async getFile() { return new File([disk.bytes], name, { lastModified: disk.lastModified }); },
-    async queryPermission(d) { log.permissions.push(['query', d?.mode ?? null]); return 'granted'; },
-    async requestPermission(d) { log.permissions.push(['request', d?.mode ?? null]); return 'granted'; },
-    async isSameEntry(other) { return other === handle; },
+    async getFile() {
+      return new File([disk.bytes], name, { lastModified: disk.lastModified });
+    },
+    async queryPermission(d) {
+      log.permissions.push(['query', d?.mode ?? null]);
+      return 'granted';
+    },
+    async requestPermission(d) {
+      log.permissions.push(['request', d?.mode ?? null]);
+      return 'granted';
+    },
+    async isSameEntry(other) {
+      return other === handle;
+    },
     async createWritable(opts) {
       log.writables++;
       // As the browser does: a swap file, on disk at close().
@@ -48,15 +68,30 @@ function standIn({ name, bytes }) {
       let at = 0;
       const put = (chunk, pos) => {
         const end = pos + chunk.length;
-        if (end > swap.length) { const grown = new Uint8Array(end); grown.set(swap); swap = grown; }
+        if (end > swap.length) {
+          const grown = new Uint8Array(end);
+          grown.set(swap);
+          swap = grown;
+        }
         swap.set(chunk, pos);
         at = end;
       };
       return {
         async write(data) {
           if (data && typeof data === 'object' && 'type' in data && !(data instanceof Blob)) {
-            if (data.type === 'seek') { at = data.position; return; }
-            if (data.type === 'truncate') { swap = swap.slice(0, data.size); if (swap.length < data.size) { const g = new Uint8Array(data.size); g.set(swap); swap = g; } return; }
+            if (data.type === 'seek') {
+              at = data.position;
+              return;
+            }
+            if (data.type === 'truncate') {
+              swap = swap.slice(0, data.size);
+              if (swap.length < data.size) {
+                const g = new Uint8Array(data.size);
+                g.set(swap);
+                swap = g;
+              }
+              return;
+            }
             const chunk = await toBytes(data.data);
             log.writes.push(chunk.length);
             put(chunk, data.position ?? at);
@@ -66,14 +101,29 @@ function standIn({ name, bytes }) {
           log.writes.push(chunk.length);
           put(chunk, at);
         },
-        async seek(p) { at = p; },
-        async truncate(size) { const g = new Uint8Array(size); g.set(swap.subarray(0, size)); swap = g; },
-        async close() { disk.bytes = swap; disk.lastModified += 1000; log.closed++; },
-        async abort() { log.aborted++; },
+        async seek(p) {
+          at = p;
+        },
+        async truncate(size) {
+          const g = new Uint8Array(size);
+          g.set(swap.subarray(0, size));
+          swap = g;
+        },
+        async close() {
+          disk.bytes = swap;
+          disk.lastModified += 1000;
+          log.closed++;
+        },
+        async abort() {
+          log.aborted++;
+        },
       };
     },
   };
-  window.showOpenFilePicker = async () => { log.picks++; return [handle]; };
+  window.showOpenFilePicker = async () => {
+    log.picks++;
+    return [handle];
+  };
 }
 
 async function pickedPage() {
@@ -99,10 +149,13 @@ test('"Save" writes back to the picked file, with readwrite permission, the byte
   await page.getByRole('button', { name: 'Save', exact: true }).click();
   await until(log, (l) => l.closed === 1, 'the writable closed');
   const l = await log();
-  assert.ok(l.permissions.some(([kind, mode]) => kind === 'request' && mode === 'readwrite') ||
-    l.permissions.some(([kind, mode]) => kind === 'query' && mode === 'readwrite'), JSON.stringify(l.permissions));
+  assert.ok(
+    l.permissions.some(([kind, mode]) => kind === 'request' && mode === 'readwrite') ||
+      l.permissions.some(([kind, mode]) => kind === 'query' && mode === 'readwrite'),
+    JSON.stringify(l.permissions),
+  );
   const expected = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }] }, dir, 'wb-1.DAT');
-  assert.ok((await disk()).equals(expected), 'the written bytes are import\'s');
+  assert.ok((await disk()).equals(expected), "the written bytes are import's");
   await expectChanges(page, []);
 
   // A second save goes to the same file, read again and found as saved.
@@ -110,7 +163,17 @@ test('"Save" writes back to the picked file, with readwrite permission, the byte
   await typeInto(page, await cellOf(grid, 'ships', 2, 'fuel'), '7', 'Enter');
   await page.getByRole('button', { name: 'Save', exact: true }).click();
   await until(log, (x) => x.closed === 2, 'the second writable closed');
-  const expected2 = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }, { number: 2, fuel: 7 }] }, dir, 'wb-2.DAT');
+  const expected2 = cli.importedCopy(
+    demo,
+    {
+      ships: [
+        { number: 1, damage: 30 },
+        { number: 2, fuel: 7 },
+      ],
+    },
+    dir,
+    'wb-2.DAT',
+  );
   assert.ok((await disk()).equals(expected2));
   assert.equal(downloads.length, 0, 'no download');
   assert.deepEqual(await alertTexts(page), []);
@@ -130,7 +193,11 @@ test('a file changed on disk since it was opened is not written over; a download
   assert.ok((await disk()).equals(theirs));
 
   await page.getByRole('button', { name: 'Save', exact: true }).click();
-  await until(() => alertTexts(page), (ts) => ts.length === 1, 'an alert that the file changed');
+  await until(
+    () => alertTexts(page),
+    (ts) => ts.length === 1,
+    'an alert that the file changed',
+  );
   const l = await log();
   assert.equal(l.closed, 0, 'nothing written');
   assert.deepEqual(l.writes, []);
@@ -139,8 +206,10 @@ test('a file changed on disk since it was opened is not written over; a download
 
   // The offer: a button that names a download, else "Save as", which always downloads.
   const named = page.getByRole('button', { name: /download/i });
-  const offer = (await named.count()) === 1 && (await named.isVisible()) ? named
-    : page.getByRole('button', { name: 'Save as', exact: true });
+  const offer =
+    (await named.count()) === 1 && (await named.isVisible())
+      ? named
+      : page.getByRole('button', { name: 'Save as', exact: true });
   const [d] = await Promise.all([page.waitForEvent('download'), offer.click()]);
   const mine = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }] }, dir, 'mine.DAT');
   assert.ok(readFileSync(await d.path()).equals(mine), 'the download holds the edit, over the file as opened');
@@ -169,14 +238,18 @@ test('"Save map" writes back to the picked map, and refuses one changed on disk,
   const expected = importedMap(mapFile, codes, dir);
   await page.getByRole('button', { name: 'Save map', exact: true }).click();
   await until(log, (l) => l.closed === 1, 'the map written back');
-  assert.ok((await disk()).equals(expected), 'the written map is import\'s');
+  assert.ok((await disk()).equals(expected), "the written map is import's");
 
   // Another program changes the map: the next save writes nothing.
   await page.mouse.click(p.x + 8, p.y);
   await page.evaluate(() => window.__changeOnDisk(5000, 42));
   const theirs = await disk();
   await page.getByRole('button', { name: 'Save map', exact: true }).click();
-  await until(() => alertTexts(page), (ts) => ts.length === 1, 'an alert that the map changed');
+  await until(
+    () => alertTexts(page),
+    (ts) => ts.length === 1,
+    'an alert that the map changed',
+  );
   assert.equal((await log()).closed, 1, 'nothing more written');
   assert.ok((await disk()).equals(theirs), 'their change kept');
   assert.deepEqual(errors, []);

@@ -1,7 +1,7 @@
 // The command line as the oracle: every expectation about the page's texts
 // and bytes comes from build/morlit run on the same file.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -61,7 +61,9 @@ export function csvHeader(file, region) {
 
 // Record numbers that the CSV export keeps (it leaves blank records out).
 export function csvNumbers(file, region) {
-  return parseCsv(morlit(['export', '--format', 'csv', '--region', region, file])).slice(1).map((r) => Number(r[0]));
+  return parseCsv(morlit(['export', '--format', 'csv', '--region', region, file]))
+    .slice(1)
+    .map((r) => Number(r[0]));
 }
 
 export function csvRows(file, region) {
@@ -78,17 +80,27 @@ export function parseCsv(text) {
   for (let i = 0; i < text.length; i++) {
     const c = text[i];
     if (quoted) {
-      if (c === '"' && text[i + 1] === '"') { field += '"'; i++; }
-      else if (c === '"') quoted = false;
+      if (c === '"' && text[i + 1] === '"') {
+        field += '"';
+        i++;
+      } else if (c === '"') quoted = false;
       else field += c;
     } else if (c === '"') quoted = true;
-    else if (c === ',') { row.push(field); field = ''; }
-    else if (c === '\n' || c === '\r') {
+    else if (c === ',') {
+      row.push(field);
+      field = '';
+    } else if (c === '\n' || c === '\r') {
       if (c === '\r' && text[i + 1] === '\n') i++;
-      row.push(field); rows.push(row); row = []; field = '';
+      row.push(field);
+      rows.push(row);
+      row = [];
+      field = '';
     } else field += c;
   }
-  if (field !== '' || row.length) { row.push(field); rows.push(row); }
+  if (field !== '' || row.length) {
+    row.push(field);
+    rows.push(row);
+  }
   return rows;
 }
 
@@ -119,7 +131,7 @@ export function recordTexts(file, region, number) {
 export function importValues(file, region, records, dir) {
   const keys = [...new Set(records.flatMap((r) => Object.keys(r)))];
   if (region !== 'date') keys.sort((a, b) => (a === 'number' ? -1 : b === 'number' ? 1 : 0));
-  const csv = [keys.join(','), ...records.map((r) => keys.map((k) => csvField(r[k] ?? '')).join(','))].join('\n') + '\n';
+  const csv = `${[keys.join(','), ...records.map((r) => keys.map((k) => csvField(r[k] ?? '')).join(','))].join('\n')}\n`;
   const csvPath = path.join(dir, `${region}.csv`);
   writeFileSync(csvPath, csv);
   return morlitRun(['import', csvPath, file, '--region', region, '--no-backup']);

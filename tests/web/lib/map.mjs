@@ -12,7 +12,8 @@ export const WIDTH = 100;
 export const HEIGHT = 80;
 
 export const canvasOf = (page) => page.getByRole('application', { name: 'Map', exact: true });
-export const cellStatus = (page) => page.getByRole('status', { name: 'Cell', exact: true });
+// The "Cell" readout: its whole text is its name.
+export const cellStatus = (page) => page.getByRole('status', { name: /^(Cell$|\d+,\d+: terrain )/ });
 
 // The demo, both files, with the Map tab shown.
 export async function openDemoMap(page) {
@@ -42,11 +43,14 @@ export async function setZoom(page, z) {
 // The page position of cell (x, y)'s middle, scrolled into view first.
 export async function cellPoint(page, x, y) {
   const z = await zoomOf(page);
-  await canvasOf(page).evaluate((c, [px, py]) => {
-    const box = c.parentElement.parentElement;
-    box.scrollLeft = Math.max(0, px - box.clientWidth / 2);
-    box.scrollTop = Math.max(0, py - box.clientHeight / 2);
-  }, [(x + 0.5) * z, (y + 0.5) * z]);
+  await canvasOf(page).evaluate(
+    (c, [px, py]) => {
+      const box = c.parentElement.parentElement;
+      box.scrollLeft = Math.max(0, px - box.clientWidth / 2);
+      box.scrollTop = Math.max(0, py - box.clientHeight / 2);
+    },
+    [(x + 0.5) * z, (y + 0.5) * z],
+  );
   const box = await canvasOf(page).boundingBox();
   return { x: box.x + (x + 0.5) * z, y: box.y + (y + 0.5) * z };
 }
@@ -108,7 +112,9 @@ export function cliPicture(dir, map, scale, scenario) {
 export function mapCodes(scenario, map, dir) {
   const out = path.join(dir, 'csv-out');
   morlit(['export', '--format', 'csv', scenario, '--map', map, '-o', out]);
-  return parseCsv(readFileSync(path.join(out, 'map.csv'), 'utf8')).filter((r) => r.length > 1).map((r) => r.map(Number));
+  return parseCsv(readFileSync(path.join(out, 'map.csv'), 'utf8'))
+    .filter((r) => r.length > 1)
+    .map((r) => r.map(Number));
 }
 
 // The bytes `morlit import map.csv --map COPY` writes for these codes.
@@ -116,7 +122,7 @@ export function importedMap(map, codes, dir) {
   const copyPath = path.join(dir, 'expected.MAP');
   writeFileSync(copyPath, readFileSync(map));
   const csv = path.join(dir, 'map.csv');
-  writeFileSync(csv, codes.map((r) => r.join(',')).join('\n') + '\n');
+  writeFileSync(csv, `${codes.map((r) => r.join(',')).join('\n')}\n`);
   const r = morlitRun(['import', csv, '--map', copyPath, '--no-backup']);
   assert.equal(r.status, 0, r.stderr);
   return readFileSync(copyPath);
@@ -129,7 +135,9 @@ export function cliPictureImport(map, png, dir) {
   writeFileSync(copyPath, readFileSync(map));
   const r = morlitRun(['import', png, '--map', copyPath, '--no-backup']);
   const prefix = `morlit: ${png}: `;
-  const lines = r.stderr.split('\n').filter((l) => l !== '')
+  const lines = r.stderr
+    .split('\n')
+    .filter((l) => l !== '')
     .map((l) => (l.startsWith(prefix) ? l.slice(prefix.length) : l));
   return { status: r.status, lines, bytes: readFileSync(copyPath) };
 }
@@ -139,5 +147,9 @@ export async function saveMapAs(page) {
 }
 
 export async function expectCell(page, text) {
-  return until(async () => (await cellStatus(page).innerText()).trim(), (t) => t === text, `the Cell status to read ${text}`);
+  return until(
+    async () => (await cellStatus(page).innerText()).trim(),
+    (t) => t === text,
+    `the Cell status to read ${text}`,
+  );
 }

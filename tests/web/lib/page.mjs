@@ -1,8 +1,8 @@
 // Driving the page as a person would: by role and accessible name.
 import assert from 'node:assert/strict';
-import { after, before } from 'node:test';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
+import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { pagePath } from './cli.mjs';
@@ -15,7 +15,9 @@ export function chromiumPath() {
   try {
     const found = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
     if (found) return found;
-  } catch { /* not on PATH */ }
+  } catch {
+    /* not on PATH */
+  }
   return '/usr/bin/chromium';
 }
 
@@ -38,10 +40,16 @@ export const TABS = [...TABLES.map(([t]) => t), 'Map', 'Check', 'Changes'];
 // `demo(opts)` the same with the demo open.
 export function browserPerFile() {
   let browser;
-  before(async () => { browser = await launch(); });
-  after(async () => { await browser?.close(); });
+  before(async () => {
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
   return {
-    get browser() { return browser; },
+    get browser() {
+      return browser;
+    },
     async open(opts) {
       const p = await newPage(browser, opts);
       await load(p.page);
@@ -60,8 +68,15 @@ export async function launch() {
   assert.ok(existsSync(pagePath), `no page at ${pagePath}: run make web`);
   return chromium.launch({
     executablePath: chromiumPath(),
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: [
+      '--headless',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
   });
 }
 
@@ -109,7 +124,9 @@ export async function until(read, ok, what = 'condition', timeout = 5000) {
       last = e;
     }
     if (Date.now() > deadline) {
-      assert.fail(`timed out waiting for ${what}; last: ${last instanceof Error ? last.message : JSON.stringify(last)}`);
+      assert.fail(
+        `timed out waiting for ${what}; last: ${last instanceof Error ? last.message : JSON.stringify(last)}`,
+      );
     }
     await new Promise((r) => setTimeout(r, 20));
   }
@@ -118,20 +135,31 @@ export async function until(read, ok, what = 'condition', timeout = 5000) {
 const norm = (s) => s.replace(/\u00a0/g, ' ').trim();
 
 export async function expectText(locator, expected, what = String(locator)) {
-  return until(async () => norm(await locator.innerText({ timeout: 1000 })),
+  return until(
+    async () => norm(await locator.innerText({ timeout: 1000 })),
     (t) => (expected instanceof RegExp ? expected.test(t) : t === expected),
-    `${what} to read ${JSON.stringify(String(expected))}`);
+    `${what} to read ${JSON.stringify(String(expected))}`,
+  );
 }
 
 export async function enabled(locator, timeout = 15000) {
   await locator.waitFor({ timeout });
-  await until(() => locator.isEnabled({ timeout: 1000 }), (v) => v === true, `${locator} enabled`, timeout);
+  await until(
+    () => locator.isEnabled({ timeout: 1000 }),
+    (v) => v === true,
+    `${locator} enabled`,
+    timeout,
+  );
 }
 
 export async function showTab(page, name) {
   const tab = page.getByRole('tab', { name, exact: true });
   await tab.click();
-  await until(() => tab.getAttribute('aria-selected'), (v) => v === 'true', `tab ${name} selected`);
+  await until(
+    () => tab.getAttribute('aria-selected'),
+    (v) => v === 'true',
+    `tab ${name} selected`,
+  );
   return page.getByRole('tabpanel', { name, exact: true });
 }
 
@@ -151,12 +179,51 @@ export async function headers(grid) {
   return (await grid.getByRole('columnheader').allInnerTexts()).map(norm);
 }
 
-// The row of record `number`: the header row comes first, then one row per
-// record from 1 (the date has one row).
+// The row of record `number`, with every record shown: the header row is
+// row 1, record n row n + 1 (the date has one row). Rows are drawn only
+// where they are in view, so the grid's box is scrolled to it first, as a
+// person would scroll it.
 export async function rowOf(grid, number, region) {
-  const row = grid.getByRole('row').nth(number);
+  const index = number + 1;
+  await scrollToRow(grid, index);
+  const row = grid.locator(`[role="row"][aria-rowindex="${index}"]`);
   if (region !== 'date') await expectText(cellsOf(row).first(), String(number), `${region} row ${number}'s number`);
   return row;
+}
+
+// Scrolls the grid's box so that row `index` (aria-rowindex) is in view,
+// unless it is already.
+export async function scrollToRow(grid, index) {
+  await grid.evaluate((g, i) => {
+    const box = g.parentElement;
+    const h = g.querySelector('[role="row"]').getBoundingClientRect().height;
+    const top = (i - 1) * h;
+    if (top < box.scrollTop + h || top + h > box.scrollTop + box.clientHeight) {
+      box.scrollTop = Math.max(0, top - box.clientHeight / 2);
+    }
+  }, index);
+  await grid.locator(`[role="row"][aria-rowindex="${index}"]`).waitFor();
+}
+
+// The record numbers of every row the grid shows, read by scrolling its box
+// from top to bottom.
+export async function shownNumbers(grid) {
+  return grid.evaluate(async (g) => {
+    const box = g.parentElement;
+    const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+    const seen = new Map();
+    box.scrollTop = 0;
+    for (;;) {
+      await frame();
+      for (const row of g.querySelectorAll('[role="row"]:not([hidden])')) {
+        const i = Number(row.getAttribute('aria-rowindex'));
+        if (i > 1) seen.set(i, Number(row.firstElementChild.textContent));
+      }
+      if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) break;
+      box.scrollTop += Math.max(1, box.clientHeight - 30);
+    }
+    return [...seen.entries()].sort((a, b) => a[0] - b[0]).map(([, n]) => n);
+  });
 }
 
 export async function cellOf(grid, region, number, field) {
@@ -200,8 +267,11 @@ export async function typeInto(page, cell, text, key = 'Enter') {
 export const countStatus = (page) => page.getByRole('status').filter({ hasText: /\d+ errors?, \d+ warnings?/ });
 
 export async function expectCount(page, count) {
-  return until(async () => (await countStatus(page).allInnerTexts()).map(norm),
-    (ts) => ts.length === 1 && ts[0].includes(count), `the count status to show ${count}`);
+  return until(
+    async () => (await countStatus(page).allInnerTexts()).map(norm),
+    (ts) => ts.length === 1 && ts[0].includes(count),
+    `the count status to show ${count}`,
+  );
 }
 
 export async function alertTexts(page) {
@@ -209,29 +279,78 @@ export async function alertTexts(page) {
 }
 
 export async function expectAlert(page, message) {
-  return until(() => alertTexts(page), (ts) => ts.length === 1 && ts[0] === message, `one alert reading ${JSON.stringify(message)}`);
+  return until(
+    () => alertTexts(page),
+    (ts) => ts.length === 1 && ts[0] === message,
+    `one alert reading ${JSON.stringify(message)}`,
+  );
 }
 
-// Lines of the "Changes" panel that are diff lines (each has " -> ").
+// A list of messages as the page shows it: at most five lines, then how
+// many more.
+export function boundedLines(lines) {
+  return lines.length <= 5 ? lines : [...lines.slice(0, 5), `…and ${lines.length - 5} more`];
+}
+
+// One alert that lists `lines`, bounded; with more than five, "Show all"
+// shows each of them.
+export async function expectAlertLines(page, lines) {
+  await expectAlert(page, boundedLines(lines).join('\n'));
+  if (lines.length <= 5) return;
+  await page.getByRole('button', { name: 'Show all', exact: true }).click();
+  const all = page.locator('.note-all li');
+  await until(
+    async () => (await all.allInnerTexts()).map(norm),
+    (ts) => JSON.stringify(ts) === JSON.stringify(lines),
+    'every line under "Show all"',
+  );
+}
+
+// Lines of the "Changes" panel that are diff lines (each has " -> "), all
+// of them: the list draws only the lines in view, so its box is scrolled
+// from top to bottom to read them.
 export async function changeLines(page) {
   const panel = await showTab(page, 'Changes');
-  return norm(await panel.innerText()).split('\n').map(norm).filter((l) => l.includes(' -> '));
+  return (await listLines(panel.getByRole('list', { name: 'Changes', exact: true }))).filter((l) => l.includes(' -> '));
+}
+
+// Every item of `list`, in order, its box scrolled to draw each; none when
+// the list is not shown.
+export async function listLines(list) {
+  if (!(await list.isVisible())) return [];
+  return list.evaluate(async (l) => {
+    const b = l.parentElement;
+    const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+    const seen = new Map();
+    b.scrollTop = 0;
+    for (;;) {
+      await frame();
+      for (const li of b.querySelectorAll('li:not([hidden])')) {
+        seen.set(Number(li.getAttribute('aria-posinset')), li.textContent.replace(/\u00a0/g, ' ').trim());
+      }
+      if (b.scrollTop + b.clientHeight >= b.scrollHeight - 1) break;
+      b.scrollTop += Math.max(1, b.clientHeight - 30);
+    }
+    return [...seen.entries()].sort((x, y) => x[0] - y[0]).map(([, t]) => t);
+  });
 }
 
 export async function expectChanges(page, expected) {
-  return until(() => changeLines(page), (ls) => JSON.stringify(ls) === JSON.stringify(expected),
-    `the Changes panel to list ${JSON.stringify(expected)}`);
+  return until(
+    () => changeLines(page),
+    (ls) => JSON.stringify(ls) === JSON.stringify(expected),
+    `the Changes panel to list ${JSON.stringify(expected)}`,
+  );
 }
 
 // The "Check" panel: its finding lines and its count line.
 export async function checkPanel(page) {
   const panel = await showTab(page, 'Check');
-  const ls = norm(await panel.innerText()).split('\n').map(norm);
-  return {
-    panel,
-    findings: ls.filter((l) => /^(error|warning): /.test(l)),
-    count: ls.filter((l) => /^\d+ errors?, \d+ warnings?$/.test(l)),
-  };
+  const count = (await panel.getByText(/^\d+ errors?, \d+ warnings?$/).allInnerTexts()).map(norm);
+  const findings = (await listLines(panel.getByRole('listbox', { name: 'Findings', exact: true }))).filter((l) =>
+    /^(error|warning): /.test(l),
+  );
+  return { panel, findings, count };
 }
 
 // Clicks `button` and returns the download's name and bytes.
@@ -259,8 +378,12 @@ export async function selectedCell(grid) {
 
 // Asserts that `cell` is the one selected cell of its grid.
 export async function expectSelected(grid, cell, what) {
-  await until(async () => ({
-    count: await grid.getByRole('gridcell', { selected: true }).count(),
-    mine: await cell.getAttribute('aria-selected'),
-  }), (v) => v.count === 1 && v.mine === 'true', `${what} to be the one selected cell`);
+  await until(
+    async () => ({
+      count: await grid.getByRole('gridcell', { selected: true }).count(),
+      mine: await cell.getAttribute('aria-selected'),
+    }),
+    (v) => v.count === 1 && v.mine === 'true',
+    `${what} to be the one selected cell`,
+  );
 }

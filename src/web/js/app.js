@@ -1,0 +1,290 @@
+// The page as a whole: one session, its two files, and the views of them
+// (the tables, the map, the check and the changes), all kept up to date
+// from the delta of each change. State lives here and is handed to each
+// part when it is made; no part reaches for another's.
+import { ChangesPanel } from './changes_panel.js';
+import { CheckPanel } from './check_panel.js';
+import { byId, typingIn } from './dom.js';
+import { Doc, Files } from './files.js';
+import { Grid } from './grid/grid.js';
+import { MapTab } from './map/map_tab.js';
+import { Messages } from './messages.js';
+import { Tabs } from './tabs.js';
+
+export const TABS = [
+  ['date', 'Date'],
+  ['ship_classes', 'Ship classes'],
+  ['ships', 'Ships'],
+  ['weapons', 'Weapons'],
+  ['task_forces', 'Task forces'],
+  ['aircraft', 'Aircraft'],
+  ['air_units', 'Air units'],
+  ['bases', 'Bases'],
+  ['map', 'Map'],
+  ['check', 'Check'],
+  ['changes', 'Changes'],
+];
+
+export class App {
+  // `module`: the module's schema and palette (session.js's Module).
+  constructor(module) {
+    this.module = module;
+    this.session = module.session();
+    this.messages = new Messages(byId('messages'));
+    this.tabs = new Tabs(byId('tabs'), byId('panels'), TABS);
+    const session = () => this.session;
+    this.docs = { scenario: new Doc('scenario', session), map: new Doc('map', session) };
+    this.files = new Files({
+      docs: this.docs,
+      opened: (kind, bytes, name, handle) => this.opened(kind, bytes, name, handle),
+      applyDelta: (d) => this.applyDelta(d),
+      messages: this.messages,
+    });
+    this.grids = new Map();
+    const gridCtx = {
+      load: (key) => this.session.table(key),
+      edit: (cells) => this.edit(cells),
+      messages: this.messages,
+    };
+    for (const region of module.regions) {
+      const panel = this.tabs.panel(region.key);
+      if (!panel) continue;
+      panel.classList.add('panel-grid');
+      const grid = new Grid(panel, region, gridCtx);
+      this.grids.set(region.key, grid);
+      this.tabs.onShown(region.key, () => {
+        if (this.docs.scenario.name !== null) grid.shown();
+      });
+    }
+    this.map = new MapTab(this.tabs.panel('map'), {
+      module,
+      session,
+      mapDoc: this.docs.map,
+      edit: (cells, opts) => this.edit(cells, opts),
+      applyOutcome: (out) => this.applyOutcome(out),
+      messages: this.messages,
+      files: this.files,
+    });
+    this.tabs.panel('map').classList.add('panel-map');
+    this.tabs.onShown('map', () => this.map.shown());
+    this.check = new CheckPanel(this.tabs.panel('check'), { goTo: (f) => this.goTo(f) });
+    this.changes = new ChangesPanel(this.tabs.panel('changes'));
+    for (const key of ['check', 'changes']) this.tabs.panel(key).classList.add('panel-lines');
+    this.wire();
+    this.tabs.select(TABS[0][0]);
+    this.refreshHeader();
+  }
+
+  get isOpen() {
+    return this.docs.scenario.name !== null;
+  }
+
+  currentGrid() {
+    const g = this.grids.get(this.tabs.current);
+    return g?.model ? g : null;
+  }
+
+  // ---- changes
+
+  // Cells written as one step; refused, nothing is written and the alert
+  // says why. `showWarnings: false` leaves the warnings to the caller.
+  edit(cells, { showWarnings = true } = {}) {
+    return this.applyOutcome(this.session.edit(cells), { showWarnings });
+  }
+
+  applyOutcome(out, { showWarnings = true } = {}) {
+    if (!out.ok) {
+      this.messages.alert([...out.errors, ...out.hints]);
+      return out;
+    }
+    this.applyDelta(out.delta);
+    if (showWarnings && out.warnings.length) this.messages.status(out.warnings);
+    else this.messages.clear();
+    return out;
+  }
+
+  applyDelta(delta) {
+    for (const g of this.grids.values()) g.applyDelta(delta);
+    this.map.applyDelta(delta);
+    this.check.update(delta);
+    this.changes.update(delta);
+    this.refreshHeader(delta);
+  }
+
+  undo() {
+    this.step(() => this.session.undo(), 'Undone.');
+  }
+
+  redo() {
+    this.step(() => this.session.redo(), 'Redone.');
+  }
+
+  step(shift, said) {
+    if (!this.isOpen) return;
+    for (const g of this.grids.values()) g.closeEditor();
+    const out = shift();
+    if (!out.ok) return;
+    this.applyDelta(out.delta);
+    this.messages.status(said);
+  }
+
+  // ---- files
+
+  opened(kind, bytes, name, handle) {
+    const doc = this.docs[kind];
+    doc.name = name;
+    doc.handle = handle || null;
+    if (kind === 'map') {
+      this.session.openMap(bytes);
+      this.map.opened();
+    } else {
+      for (const g of this.grids.values()) g.reset();
+      this.session.open(bytes);
+      byId('file-name').textContent = name;
+      this.grids.get(this.tabs.current)?.shown();
+      this.map.reload();
+    }
+    this.check.show(this.session.check());
+    this.changes.show(this.session.changes());
+    this.refreshHeader();
+    this.messages.status(
+      kind === 'map' ? `Opened the map ${name}, ${bytes.length} bytes.` : `Opened ${name}, ${bytes.length} bytes.`,
+    );
+  }
+
+  // The demo, or a new scenario, with its map.
+  openBoth(stem, files) {
+    if (!this.files.mayLose(this.docs.scenario, this.docs.map)) return;
+    const { scenario, map } = files();
+    this.opened('scenario', scenario, `${stem}.DAT`, null);
+    this.opened('map', map, `${stem}.MAP`, null);
+    this.messages.status(`Opened ${stem}.DAT, ${scenario.length} bytes.`);
+  }
+
+  // ---- the header
+
+  refreshHeader(delta) {
+    const open = this.isOpen;
+    const s = this.session;
+    byId('undo-button').disabled = !open || !(delta ? delta.canUndo : s.canUndo());
+    byId('redo-button').disabled = !open || !(delta ? delta.canRedo : s.canRedo());
+    byId('save-button').disabled = !open;
+    byId('save-as-button').disabled = !open;
+    const dirty = open && (delta ? delta.dirty : s.dirty());
+    const mapDirty = this.docs.map.name !== null && (delta ? delta.mapDirty : s.mapDirty());
+    byId('file-state').textContent = dirty ? ' — unsaved changes' : '';
+    document.title = open ? `${dirty || mapDirty ? '* ' : ''}${this.docs.scenario.name} — MORLIT` : 'MORLIT';
+    const status = byId('check-status');
+    if (open) {
+      const count = delta ? delta.count : s.check().count;
+      const errors = delta ? delta.errors : s.check().errors;
+      if (status.textContent !== count) status.textContent = count;
+      status.classList.toggle('has-errors', errors > 0);
+    }
+  }
+
+  // ---- going to a finding
+
+  goTo(finding) {
+    const g = this.grids.get(finding.region);
+    if (!g) return; // the file's length has no cell
+    this.tabs.select(finding.region);
+    g.select(finding.number, finding.field);
+  }
+
+  // ---- wiring
+
+  wire() {
+    const files = this.files;
+    const scenario = this.docs.scenario;
+    byId('open-button').addEventListener('click', () =>
+      files.pick(byId('file-input'), (file, handle) => files.openScenario(file, handle)),
+    );
+    byId('demo-button').addEventListener('click', () => this.openBoth('DEMO', () => this.module.demo()));
+    byId('new-button').addEventListener('click', () => this.openBoth('UNTITLED', () => this.module.blank()));
+    byId('undo-button').addEventListener('click', () => this.undo());
+    byId('redo-button').addEventListener('click', () => this.redo());
+    byId('save-button').addEventListener('click', () => this.save());
+    byId('save-as-button').addEventListener('click', () => this.saveAs());
+    byId('file-input').addEventListener('change', (e) => {
+      const file = e.target.files?.[0];
+      if (file) files.openScenario(file, null);
+      e.target.value = ''; // the same file again is a change too
+    });
+    files.wireDrop(() => true);
+
+    document.addEventListener('keydown', (e) => this.onKey(e));
+    document.addEventListener('copy', (e) => {
+      const g = this.gridForClipboard();
+      if (!g) return;
+      e.clipboardData.setData('text/plain', g.copyText());
+      e.preventDefault();
+    });
+    document.addEventListener('cut', (e) => {
+      const g = this.gridForClipboard();
+      if (!g) return;
+      e.clipboardData.setData('text/plain', g.copyText());
+      e.preventDefault();
+      g.cut();
+    });
+    document.addEventListener('paste', (e) => {
+      const g = this.gridForClipboard();
+      if (!g) return;
+      e.preventDefault();
+      g.paste(e.clipboardData ? e.clipboardData.getData('text/plain') : '');
+    });
+    window.addEventListener('beforeunload', (e) => {
+      if (scenario.dirty() || this.docs.map.dirty()) {
+        e.preventDefault();
+        e.returnValue = '';
+      }
+    });
+  }
+
+  save() {
+    if (!this.isOpen) return;
+    for (const g of this.grids.values()) g.closeEditor();
+    this.files.save(this.docs.scenario);
+  }
+
+  saveAs() {
+    if (!this.isOpen) return;
+    for (const g of this.grids.values()) g.closeEditor();
+    this.files.download(this.docs.scenario);
+  }
+
+  // The grid a copy or a paste is for: the one with the focus, or the
+  // shown one when the focus is nowhere; none while a cell is edited.
+  gridForClipboard() {
+    const a = document.activeElement;
+    let g = [...this.grids.values()].find((x) => x.table.contains(a)) || null;
+    if (!g && (!a || a === document.body)) g = this.currentGrid();
+    return g?.model && !g.editor ? g : null;
+  }
+
+  onKey(e) {
+    if (e.key === 'Escape') {
+      // What took the key for itself (a cancelled edit, a dropped marker,
+      // a dialog) keeps the message it may have given.
+      if (!e.defaultPrevented && !document.querySelector('dialog[open]')) this.messages.clear();
+      return;
+    }
+    const ctrl = e.ctrlKey || e.metaKey;
+    if (!ctrl || e.altKey) return;
+    const k = e.key.toLowerCase();
+    if (k === 's') {
+      e.preventDefault();
+      if (e.shiftKey) this.saveAs();
+      else this.save();
+      return;
+    }
+    if (typingIn(e.target)) return;
+    if (k === 'z' && !e.shiftKey) {
+      e.preventDefault();
+      this.undo();
+    } else if (k === 'y' || (k === 'z' && e.shiftKey)) {
+      e.preventDefault();
+      this.redo();
+    }
+  }
+}

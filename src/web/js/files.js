@@ -1,0 +1,200 @@
+// The files the page opens and saves: the scenario and the map. Opening
+// asks before unsaved changes are lost; saving writes back to the file
+// picked where the browser allows it (after reading it again, so that
+// another program's change is never overwritten), and downloads elsewhere.
+import { el, reason } from './dom.js';
+
+// One of the two files: its name and, where the browser gave one, the
+// handle to write back to. `kind` is 'scenario' or 'map'.
+export class Doc {
+  constructor(kind, session) {
+    this.kind = kind;
+    this.session = session;
+    this.name = null;
+    this.handle = null;
+  }
+  bytes() {
+    return this.kind === 'map' ? this.session().mapBytes() : this.session().bytes();
+  }
+  savedBytes() {
+    return this.kind === 'map' ? this.session().savedMapBytes() : this.session().savedBytes();
+  }
+  dirty() {
+    if (this.name === null) return false;
+    return this.kind === 'map' ? this.session().mapDirty() : this.session().dirty();
+  }
+  // The bytes written are now the file as saved; returns the delta.
+  markSaved(written) {
+    return this.kind === 'map' ? this.session().markMapSavedAs(written) : this.session().markSavedAs(written);
+  }
+}
+
+function sameBytes(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+export class Files {
+  // `docs` {scenario, map}; `opened(kind, bytes, name, handle)` opens bytes
+  // read as the scenario or the map; `applyDelta(delta)`; `messages`.
+  constructor({ docs, opened, applyDelta, messages }) {
+    this.docs = docs;
+    this.opened = opened;
+    this.applyDelta = applyDelta;
+    this.messages = messages;
+  }
+
+  // Whether the user lets unsaved changes of these files go.
+  mayLose(...docs) {
+    const unsaved = docs.filter((d) => d.dirty()).map((d) => (d.kind === 'map' ? 'the map' : d.name));
+    if (!unsaved.length) return true;
+    return window.confirm(
+      `${unsaved.join(' and ')} ${unsaved.length > 1 ? 'have' : 'has'} unsaved changes. Open the other file and lose them?`,
+    );
+  }
+
+  async openFile(kind, file, handle) {
+    const doc = this.docs[kind];
+    if (!this.mayLose(doc)) return;
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      this.opened(kind, bytes, file.name, handle);
+    } catch (err) {
+      this.messages.alert(`Could not read ${file.name}: ${reason(err)}`);
+    }
+  }
+
+  openScenario(file, handle) {
+    return this.openFile('scenario', file, handle);
+  }
+
+  openMap(file, handle) {
+    return this.openFile('map', file, handle);
+  }
+
+  // The browser's file picker, where it has one, so that "Save" can write
+  // back to the file picked; else the file input `fallback`, whose own
+  // change opens what it picks. `open(file, handle)` opens what was picked.
+  async pick(fallback, open) {
+    if (typeof window.showOpenFilePicker !== 'function') {
+      fallback.click();
+      return;
+    }
+    let handles;
+    try {
+      handles = await window.showOpenFilePicker({ multiple: false });
+    } catch (err) {
+      if (err?.name === 'AbortError') return; // the picker was closed
+      this.messages.alert(`Could not open the file picker: ${reason(err)}`);
+      return;
+    }
+    const handle = handles?.[0];
+    if (!handle) return;
+    try {
+      await open(await handle.getFile(), handle);
+    } catch (err) {
+      this.messages.alert(`Could not read the file: ${reason(err)}`);
+    }
+  }
+
+  downloadBlob(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const a = el('a', { href: url, download: name });
+    a.hidden = true;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
+
+  // "Save as": the bytes as a download, which is then the file as saved.
+  download(doc) {
+    if (doc.name === null) return;
+    const bytes = doc.bytes();
+    this.downloadBlob(new Blob([bytes], { type: 'application/octet-stream' }), doc.name);
+    // The download is now the saved file; the one on disk is no longer it.
+    doc.handle = null;
+    this.applyDelta(doc.markSaved(bytes));
+    this.messages.status(`Saved ${doc.name} as a download.`);
+  }
+
+  offerDownload(text, doc) {
+    this.messages.alert(text, [{ label: 'Save as a download', run: () => this.download(doc) }]);
+  }
+
+  async save(doc) {
+    if (doc.name === null) return;
+    if (!doc.handle) {
+      this.download(doc);
+      return;
+    }
+    const { handle, name } = doc;
+    try {
+      if (typeof handle.requestPermission === 'function') {
+        const permission = await handle.requestPermission({ mode: 'readwrite' });
+        if (permission !== 'granted') {
+          this.offerDownload(
+            `MORLIT may not write to ${name}: the browser did not allow it. Nothing was written.`,
+            doc,
+          );
+          return;
+        }
+      }
+      // Another program may have written the file since: never write over that.
+      const onDisk = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+      if (!sameBytes(onDisk, doc.savedBytes())) {
+        this.offerDownload(
+          `${name} changed on disk since it was opened or last saved. Nothing was written, so that change is kept.`,
+          doc,
+        );
+        return;
+      }
+      const bytes = doc.bytes();
+      const writable = await handle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+      this.applyDelta(doc.markSaved(bytes));
+      this.messages.status(`Saved ${name}.`);
+    } catch (err) {
+      this.offerDownload(`Could not save ${name}: ${reason(err)}. Nothing was written.`, doc);
+    }
+  }
+
+  // A file dropped anywhere on the page opens as the scenario.
+  wireDrop(ready) {
+    let depth = 0;
+    const hasFiles = (e) => e.dataTransfer && Array.from(e.dataTransfer.types || []).includes('Files');
+    document.addEventListener('dragenter', (e) => {
+      if (!hasFiles(e)) return;
+      depth++;
+      document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => {
+      depth = Math.max(0, depth - 1);
+      if (!depth) document.body.classList.remove('dropping');
+    });
+    document.addEventListener('dragover', (e) => {
+      if (!hasFiles(e)) return;
+      e.preventDefault();
+      e.dataTransfer.dropEffect = ready() ? 'copy' : 'none';
+    });
+    document.addEventListener('drop', (e) => {
+      depth = 0;
+      document.body.classList.remove('dropping');
+      const file = e.dataTransfer?.files?.[0];
+      if (!file) return;
+      e.preventDefault();
+      if (!ready()) return;
+      // Where the browser hands over the dropped file's handle, "Save" can
+      // write back to it as to a file opened by "Open scenario". The handle
+      // must be asked for before the event ends.
+      const item = e.dataTransfer.items?.[0];
+      const asked =
+        item?.kind === 'file' && typeof item.getAsFileSystemHandle === 'function'
+          ? item.getAsFileSystemHandle().catch(() => null)
+          : Promise.resolve(null);
+      asked.then((handle) => this.openScenario(file, handle?.kind === 'file' ? handle : null));
+    });
+  }
+}

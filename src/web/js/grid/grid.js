@@ -1,0 +1,512 @@
+// One table of the scenario as a spreadsheet shows it: selection with the
+// keys and the mouse, a cell editor, copy and paste, clear and fill. The
+// grid asks the page to write cells (`edit`), which brings every view up to
+// date from the delta; it never writes or reads the file itself.
+import { el } from '../dom.js';
+import { gridCommand } from './keys.js';
+import { Selection } from './selection.js';
+import { shownRows, TableModel } from './table.js';
+import { formatTsv, parseTsv } from './tsv.js';
+import { GridView } from './view.js';
+
+export class Grid {
+  // `region` as the schema gives it. `ctx` is what the grid needs of the
+  // page: load() the region's table, edit(cells) → outcome, messages.
+  constructor(panel, region, ctx) {
+    this.region = region;
+    this.key = region.key;
+    this.columns = region.columns;
+    this.numbered = region.numbered;
+    this.first = this.numbered ? 1 : 0;
+    this.ctx = ctx;
+    this.model = null;
+    this.order = [];
+    this.hideBlank = false;
+    this.selection = new Selection(0, this.columns.length);
+    this.editor = null;
+    this.dragging = false;
+
+    const id = `hide-blank-${this.key}`;
+    this.checkbox = el('input', { type: 'checkbox', id });
+    this.info = el('span', { className: 'grid-info' });
+    this.bar = el(
+      'div',
+      { className: 'panel-bar' },
+      el('span', { className: 'hide-blank' }, this.checkbox, el('label', { for: id, text: 'Hide blank records' })),
+      this.info,
+    );
+    this.bar.hidden = !this.numbered;
+    this.table = el('div', {
+      role: 'grid',
+      'aria-label': this.key,
+      'aria-multiselectable': 'true',
+      'aria-colcount': String(this.columns.length),
+      className: this.numbered ? 'grid numbered' : 'grid',
+    });
+    this.wrap = el('div', { className: this.numbered ? 'grid-wrap numbered' : 'grid-wrap' }, this.table);
+    this.note = el('p', { className: 'empty', text: 'No scenario is open. Open one, the demo or a new one.' });
+    this.wrap.hidden = true;
+    panel.append(this.bar, this.note, this.wrap);
+    this.view = new GridView({ wrap: this.wrap, grid: this.table, columns: this.columns, numbered: this.numbered });
+
+    this.checkbox.addEventListener('change', () => this.setHideBlank(this.checkbox.checked));
+    this.table.addEventListener('mousedown', (e) => this.onMouseDown(e));
+    this.table.addEventListener('mouseover', (e) => this.onMouseOver(e));
+    this.table.addEventListener('dblclick', (e) => this.onDoubleClick(e));
+    this.table.addEventListener('keydown', (e) => this.onKeyDown(e));
+    document.addEventListener('mouseup', () => {
+      this.dragging = false;
+    });
+  }
+
+  // ---- the table
+
+  // A file was opened: the table is read again when next shown.
+  reset() {
+    this.closeEditor();
+    this.model = null;
+  }
+
+  // The tab was shown: the table is read once per file, then kept.
+  shown() {
+    if (!this.model) this.load();
+  }
+
+  load() {
+    this.model = new TableModel(this.region, this.ctx.load(this.key));
+    this.note.hidden = true;
+    this.wrap.hidden = false;
+    this.view.model = this.model;
+    this.view.fitColumns();
+    this.reorder(false);
+  }
+
+  // The rows shown, after the file or "Hide blank records" changed them;
+  // the active cell stays on its record when it is still shown.
+  reorder(keep) {
+    const record = keep && this.order.length ? this.order[this.selection.focus.r] : null;
+    this.order = shownRows(this.model, { hideBlank: this.hideBlank });
+    this.selection.resize(this.order.length, this.columns.length);
+    if (record !== null) {
+      let i = this.order.indexOf(record);
+      if (i < 0) i = this.nearestShown(record);
+      this.selection.moveTo({ r: i, c: this.selection.focus.c });
+    } else {
+      this.selection.moveTo({ r: 0, c: this.first });
+    }
+    this.view.setRows(this.model, this.order, this.selection);
+    this.updateInfo();
+  }
+
+  nearestShown(record) {
+    let best = 0;
+    for (let i = 0; i < this.order.length; i++) if (this.order[i] <= record) best = i;
+    return best;
+  }
+
+  setHideBlank(on) {
+    this.hideBlank = on;
+    if (this.checkbox.checked !== on) this.checkbox.checked = on;
+    if (this.model) this.reorder(true);
+  }
+
+  updateInfo() {
+    if (!this.numbered || !this.model) return;
+    this.info.textContent = `${this.model.rows} records, ${this.model.inUse()} in use`;
+  }
+
+  // What an edit anywhere changed of this table.
+  applyDelta(delta) {
+    if (!this.model) return;
+    const { cells, rows } = this.model.apply(delta);
+    this.growFor(cells);
+    if (rows.length) {
+      this.updateInfo();
+      if (this.hideBlank) {
+        this.reorder(true);
+        return;
+      }
+    }
+    if (cells.length || rows.length) this.view.redraw();
+  }
+
+  // Columns wide enough for the longest new text of each.
+  growFor(cells) {
+    const longest = new Map();
+    for (const [r, c] of cells) {
+      const t = this.model.text(r, c);
+      if (!longest.has(c) || t.length > longest.get(c).length) longest.set(c, t);
+    }
+    for (const [c, t] of longest) this.view.grow(c, t);
+  }
+
+  // ---- selection
+
+  get focusCell() {
+    return this.view.cell(this.selection.focus.r, this.selection.focus.c);
+  }
+
+  hasFocus() {
+    return this.table.contains(document.activeElement);
+  }
+
+  // Draws the selection and, when asked, takes the focus to the active cell
+  // and scrolls it into view.
+  drawSelection(takeFocus) {
+    const { r, c } = this.selection.focus;
+    if (takeFocus) this.view.show(r, c);
+    else this.view.render();
+    this.view.redraw();
+    if (takeFocus) this.focusCell?.focus({ preventScroll: true });
+  }
+
+  moveTo(at, extend, takeFocus = true) {
+    this.selection.moveTo(at, extend);
+    this.drawSelection(takeFocus);
+  }
+
+  // Selects the cell of record `number`'s `field`, showing hidden rows if
+  // it is one of them.
+  select(number, field) {
+    if (!this.model) this.load();
+    const record = this.numbered ? this.model.rowOf.get(number) : 0;
+    if (record === undefined) return;
+    if (!this.order.includes(record)) this.setHideBlank(false);
+    let c = this.columns.findIndex((col) => col.key === field);
+    if (c < 0) c = this.first;
+    this.moveTo({ r: this.order.indexOf(record), c }, false, true);
+  }
+
+  // The cell of view row i, column c, as the edit names it.
+  cellAt(i, c, text) {
+    const r = this.order[i];
+    return { region: this.key, number: this.model.numbers[r], field: this.columns[c].key, text };
+  }
+
+  // ---- mouse
+
+  onMouseDown(e) {
+    if (e.button !== 0) return;
+    const at = this.view.at(e.target);
+    if (!at) return;
+    if (this.editor && this.editor.r === at.r && this.editor.c === at.c) return; // inside the text box
+    e.preventDefault(); // no text selection while dragging
+    if (this.editor) this.commit(0, 0, 'leave');
+    this.moveTo(at, e.shiftKey);
+    this.dragging = true;
+  }
+
+  onMouseOver(e) {
+    if (!this.dragging) return;
+    if (!(e.buttons & 1)) {
+      this.dragging = false;
+      return;
+    }
+    const at = this.view.at(e.target);
+    if (!at) return;
+    const f = this.selection.focus;
+    if (at.r !== f.r || at.c !== f.c) this.moveTo(at, true, false);
+  }
+
+  onDoubleClick(e) {
+    if (this.view.at(e.target) && !this.editor) this.startEdit(null);
+  }
+
+  // ---- keys
+
+  onKeyDown(e) {
+    if (this.editor || !this.view.at(e.target)) return;
+    const cmd = gridCommand(e);
+    if (cmd && this.run(cmd) !== false) e.preventDefault();
+  }
+
+  // Carries out a key's command; false when it leaves the key alone.
+  run(cmd) {
+    const sel = this.selection;
+    const last = this.order.length - 1;
+    const lastCol = this.columns.length - 1;
+    switch (cmd.type) {
+      case 'move': {
+        let { r, c } = sel.focus;
+        if (cmd.far) {
+          if (cmd.dr) r = cmd.dr < 0 ? 0 : last;
+          if (cmd.dc) c = cmd.dc < 0 ? 0 : lastCol;
+        } else {
+          r += cmd.dr;
+          c += cmd.dc;
+        }
+        this.moveTo({ r, c }, cmd.extend);
+        return true;
+      }
+      case 'page':
+        this.moveTo({ r: sel.focus.r + cmd.dir * this.view.pageRows, c: sel.focus.c }, cmd.extend);
+        return true;
+      case 'home':
+        this.moveTo({ r: cmd.toFirstRow ? 0 : sel.focus.r, c: 0 }, cmd.extend);
+        return true;
+      case 'end':
+        this.moveTo({ r: cmd.toLastRow ? last : sel.focus.r, c: lastCol }, cmd.extend);
+        return true;
+      case 'enter':
+        if (sel.focus.c < this.first) this.moveTo({ r: sel.focus.r + 1, c: sel.focus.c });
+        else this.startEdit(null);
+        return true;
+      case 'edit':
+        this.startEdit(null);
+        return true;
+      case 'type':
+        this.startEdit(cmd.text);
+        return true;
+      case 'clear':
+        this.clear();
+        return true;
+      case 'collapse':
+        if (sel.single) return false;
+        sel.collapse();
+        this.drawSelection(true);
+        return true;
+      case 'selectAll':
+        sel.all();
+        this.drawSelection(false);
+        return true;
+      case 'fillDown':
+        this.fill('down');
+        return true;
+      case 'fillRight':
+        this.fill('right');
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // ---- editing
+
+  label(i, c) {
+    const r = this.order[i];
+    return this.numbered
+      ? `${this.key} ${this.model.numbers[r]} ${this.columns[c].key}`
+      : `${this.key} ${this.columns[c].key}`;
+  }
+
+  refuseNumber() {
+    this.ctx.messages.alert(
+      `${this.key}: number: the record number is where a record sits, not a value; it cannot be changed`,
+    );
+  }
+
+  // Opens the text box in the active cell: `typed` replaces the value, or
+  // null to edit the value as it stands.
+  startEdit(typed) {
+    if (this.editor || !this.order.length) return;
+    const { r: i, c } = this.selection.focus;
+    if (c < this.first) {
+      this.refuseNumber();
+      return;
+    }
+    this.selection.collapse();
+    this.drawSelection(true);
+    const cell = this.focusCell;
+    if (!cell) return;
+    const original = this.model.value(this.order[i], c);
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.className = 'cell-editor';
+    input.spellcheck = false;
+    input.autocomplete = 'off';
+    input.setAttribute('aria-label', this.label(i, c));
+    input.value = typed === null ? original : typed;
+    cell.classList.add('editing');
+    cell.textContent = '';
+    cell.append(input);
+    this.editor = { cell, input, r: i, c, original, typed: typed !== null };
+    this.view.editing = { r: i, c };
+    input.focus({ preventScroll: true });
+    const end = input.value.length;
+    input.setSelectionRange(end, end);
+    input.addEventListener('keydown', (e) => this.onEditorKey(e));
+    input.addEventListener('blur', () => {
+      if (this.editor?.input === input) this.commit(0, 0, 'blur');
+    });
+  }
+
+  onEditorKey(e) {
+    e.stopPropagation();
+    if (e.isComposing) return;
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      this.commit(e.shiftKey ? -1 : 1, 0, 'key');
+    } else if (e.key === 'Tab') {
+      e.preventDefault();
+      this.commit(0, e.shiftKey ? -1 : 1, 'key');
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      this.cancelEdit();
+    }
+  }
+
+  // Esc: the cell as it was, and the refusal of what was typed gone too.
+  cancelEdit() {
+    if (!this.editor) return;
+    this.closeEditor();
+    this.ctx.messages.clear();
+    this.drawSelection(true);
+  }
+
+  // Puts the cell back as it was and forgets the text box.
+  closeEditor() {
+    const ed = this.editor;
+    if (!ed) return;
+    this.editor = null;
+    this.view.editing = null;
+    ed.cell.classList.remove('editing');
+    // The focus leaves the box before it goes, so that no blur commits it.
+    if (ed.cell.contains(document.activeElement)) ed.cell.focus({ preventScroll: true });
+    ed.input.remove();
+    if (this.model) ed.cell.textContent = this.model.text(this.order[ed.r], ed.c);
+  }
+
+  // Hands the text box's text to the import, then moves by (dr, dc).
+  // `how`: 'key' (Enter or Tab), 'blur' (the focus went elsewhere: leave it
+  // there), 'leave' (another cell is about to be selected).
+  commit(dr, dc, how) {
+    const ed = this.editor;
+    if (!ed) return;
+    const text = ed.input.value;
+    if (ed.typed || text !== ed.original) {
+      const out = this.ctx.edit([this.cellAt(ed.r, ed.c, text)]);
+      if (!out.ok && how === 'key') {
+        // The text stays, selected, beside the reason: mend it or Esc.
+        ed.input.select();
+        return;
+      }
+    }
+    this.closeEditor();
+    if (how === 'key') this.moveAfterCommit(dr, dc);
+  }
+
+  moveAfterCommit(dr, dc) {
+    const { r, c } = this.selection.focus;
+    this.moveTo({ r: r + dr, c: dc ? Math.max(this.first, c + dc) : c });
+  }
+
+  // ---- clipboard, clear and fill
+
+  // The selection's values, as a spreadsheet copies them: what pastes back.
+  copyText() {
+    const { r0, r1, c0, c1 } = this.selection.rect();
+    const rows = [];
+    for (let i = r0; i <= r1; i++) {
+      const row = [];
+      for (let c = c0; c <= c1; c++) row.push(this.model.value(this.order[i], c));
+      rows.push(row);
+    }
+    return formatTsv(rows);
+  }
+
+  // The value a cleared cell takes: a number 0, a name empty.
+  blankValue(c) {
+    return this.columns[c].kind === 'name' ? '' : '0';
+  }
+
+  // Cells of the selection given `valueAt(i, c)`, the number column left out.
+  selectionCells(valueAt) {
+    const { r0, r1, c0, c1 } = this.selection.rect();
+    const cells = [];
+    for (let i = r0; i <= r1; i++)
+      for (let c = Math.max(c0, this.first); c <= c1; c++) cells.push(this.cellAt(i, c, valueAt(i, c)));
+    return cells;
+  }
+
+  clear() {
+    if (!this.model || !this.order.length) return;
+    const cells = this.selectionCells((_, c) => this.blankValue(c));
+    if (!cells.length) {
+      this.refuseNumber();
+      return;
+    }
+    const out = this.ctx.edit(cells);
+    if (out.ok && !out.warnings.length) this.ctx.messages.status(`Cleared ${plural(cells.length, 'cell')}.`);
+  }
+
+  cut() {
+    this.clear();
+  }
+
+  // Ctrl+D: the selection's first row down through it; Ctrl+R: its first
+  // column right.
+  fill(direction) {
+    if (!this.model || !this.order.length) return;
+    const { r0, r1, c0, c1 } = this.selection.rect();
+    if (direction === 'down' ? r1 === r0 : c1 === c0) return;
+    const cells = this.selectionCells(
+      direction === 'down' ? (_, c) => this.model.value(this.order[r0], c) : (i) => this.model.value(this.order[i], c0),
+    );
+    const out = this.ctx.edit(cells);
+    if (out.ok && !out.warnings.length) this.ctx.messages.status(`Filled ${plural(cells.length, 'cell')}.`);
+  }
+
+  paste(text) {
+    const messages = this.ctx.messages;
+    if (!this.model || !this.order.length) return;
+    const rows = parseTsv(text);
+    if (!rows.length) {
+      messages.alert('The clipboard holds no text to paste.');
+      return;
+    }
+    const sel = this.selection.rect();
+    if (sel.c0 < this.first) {
+      messages.alert(
+        'The paste starts on column number, the record number, which cannot be changed: ' +
+          'nothing was pasted. Select a cell of a field first.',
+      );
+      return;
+    }
+    const height = rows.length;
+    const width = Math.max(...rows.map((r) => r.length));
+    // One value, or a block whose rows and columns each divide the
+    // selection's, is repeated over the selection; any other block is
+    // pasted from its top left.
+    const selRows = sel.r1 - sel.r0 + 1;
+    const selCols = sel.c1 - sel.c0 + 1;
+    const repeat = (selRows > 1 || selCols > 1) && selRows % height === 0 && selCols % width === 0;
+    const outRows = repeat ? selRows : height;
+    const outCols = repeat ? selCols : width;
+    const lastCol = this.columns.length - 1;
+    if (sel.c0 + outCols - 1 > lastCol) {
+      messages.alert(
+        `The paste is ${outCols} columns wide from column ${this.columns[sel.c0].key}, past ` +
+          `the last column, ${this.columns[lastCol].key}: nothing was pasted.`,
+      );
+      return;
+    }
+    if (sel.r0 + outRows > this.order.length) {
+      const name = (i) => (this.numbered ? `${this.key} ${this.model.numbers[this.order[i]]}` : this.key);
+      messages.alert(
+        `The paste is ${outRows} rows from ${name(sel.r0)}, past the last row, ` +
+          `${name(this.order.length - 1)}: nothing was pasted.`,
+      );
+      return;
+    }
+    const cells = [];
+    for (let i = 0; i < outRows; i++) {
+      const row = rows[i % height];
+      for (let j = 0; j < outCols; j++) {
+        if (!repeat && j >= row.length) continue;
+        const c = sel.c0 + j;
+        const v = row[j % width] ?? '';
+        // An empty cell clears its target, as Delete does.
+        cells.push(this.cellAt(sel.r0 + i, c, v === '' ? this.blankValue(c) : v));
+      }
+    }
+    const out = this.ctx.edit(cells);
+    if (!out.ok) return;
+    // The pasted cells selected, the active one at their top left, where
+    // the paste began: the grid does not scroll.
+    this.selection.set({ r: sel.r0 + outRows - 1, c: sel.c0 + outCols - 1 }, { r: sel.r0, c: sel.c0 });
+    this.drawSelection(true);
+    if (!out.warnings.length) messages.status(`Pasted ${plural(cells.length, 'cell')}.`);
+  }
+}
+
+const plural = (n, word) => `${n} ${n === 1 ? word : `${word}s`}`;

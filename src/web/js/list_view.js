@@ -1,0 +1,95 @@
+// A long list of one-line items in a box of its own, drawn where it is in
+// view: the check's findings and the changes. Items keep one line each
+// (the box scrolls sideways for a long one), so every row is as tall as
+// the next and the list never moves under the pointer as it changes.
+import { RowPool, scrollToShow, windowOf } from './window.js';
+
+export const LINE_HEIGHT = 24;
+
+export class ListView {
+  // `box` scrolls; `list` holds the items, with `itemRole` each. `draw(e,
+  // item, index)` fills an item element.
+  constructor({ box, list, itemRole, draw, lineHeight = LINE_HEIGHT }) {
+    this.box = box;
+    this.list = list;
+    this.itemRole = itemRole;
+    this.draw = draw;
+    this.lineHeight = lineHeight;
+    this.items = [];
+    this.pinned = -1; // an item kept drawn wherever it is: the one with the focus
+    this.list.style.setProperty('--line', `${lineHeight}px`);
+    this.pool = new RowPool(list, () => {
+      const e = document.createElement('li');
+      e.setAttribute('role', itemRole);
+      return e;
+    });
+    this.height = 0;
+    this.top = 0; // the box's scrollTop, as its scroll events say
+    this.box.addEventListener(
+      'scroll',
+      () => {
+        this.top = this.box.scrollTop;
+        this.render();
+      },
+      { passive: true },
+    );
+    // The box's height as laid out, read when it changes rather than at
+    // each drawing, which would force a layout in the middle of a change.
+    new ResizeObserver(([entry]) => {
+      this.height = entry.contentRect.height;
+      this.render();
+    }).observe(box);
+  }
+
+  setItems(items) {
+    this.items = items;
+    this.pool.clear();
+    this.render();
+  }
+
+  // The one change a delta brings: `removed` items at `start` give way to
+  // `inserted`; the items around them are drawn where they now are.
+  splice({ start, removed, inserted }) {
+    if (!removed && !inserted.length) return;
+    this.items.splice(start, removed, ...inserted);
+    this.pool.clear();
+    this.render();
+  }
+
+  // Draws the items in view; a hidden box draws nothing until shown.
+  render() {
+    const n = this.items.length;
+    this.list.style.height = `${n * this.lineHeight}px`;
+    this.list.setAttribute('aria-rowcount', String(n));
+    // The list is the box's first child: its rows start at the box's top.
+    // Before the box is first laid out, as tall as the window at most.
+    const height = this.height || window.innerHeight;
+    const { first, last } = windowOf({ scrollTop: this.top, height, rowHeight: this.lineHeight, count: n });
+    const wanted = new Set();
+    for (let i = first; i <= last; i++) wanted.add(i);
+    if (this.pinned >= 0 && this.pinned < n) wanted.add(this.pinned);
+    for (const [i, e, fresh] of this.pool.sync(wanted)) {
+      if (fresh || e.dataset.index !== String(i)) {
+        e.dataset.index = String(i);
+        e.style.transform = `translateY(${i * this.lineHeight}px)`;
+        e.setAttribute('aria-posinset', String(i + 1));
+      }
+      e.setAttribute('aria-setsize', String(n));
+      this.draw(e, this.items[i], i);
+    }
+  }
+
+  element(index) {
+    return this.pool.get(index);
+  }
+
+  // Scrolls just enough that item `index` is in view.
+  show(index) {
+    const top = scrollToShow({ scrollTop: this.top, height: this.height, rowHeight: this.lineHeight, index });
+    if (top !== this.top) {
+      this.box.scrollTop = top;
+      this.top = top;
+    }
+    this.render();
+  }
+}

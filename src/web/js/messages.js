@@ -1,0 +1,92 @@
+// The page's one place for what it has to say: a refusal (role alert) or
+// news and warnings (role status). It sits in a line the header keeps for
+// it, and what does not fit that line lies over the page below, never
+// pushing it down. A list says its first few lines, then how many more.
+
+// At most `max` lines, then "…and N more".
+export const SHOWN_LINES = 5;
+export function bounded(lines, max = SHOWN_LINES) {
+  if (lines.length <= max) return { shown: lines, more: 0 };
+  return { shown: [...lines.slice(0, max), `…and ${lines.length - max} more`], more: lines.length - max };
+}
+
+const linesOf = (text) => (Array.isArray(text) ? text : [text]).filter((l) => l !== '');
+
+export class Messages {
+  // `root` holds the note with its alert, its status, the whole list and
+  // the buttons; see page.html.
+  constructor(root) {
+    this.note = root.querySelector('.note');
+    this.alertEl = root.querySelector('[role="alert"]');
+    this.statusEl = root.querySelector('[role="status"]');
+    this.all = root.querySelector('.note-all');
+    this.actions = root.querySelector('.note-actions');
+    this.showAll = root.querySelector('.show-all');
+    this.dismiss = root.querySelector('.dismiss');
+    this.lines = [];
+    this.showAll.addEventListener('click', () => this.toggleAll());
+    this.dismiss.addEventListener('click', () => this.clear());
+  }
+
+  // A refusal, with buttons that act on it: [{label, run}].
+  alert(text, actions = []) {
+    this.show(this.alertEl, linesOf(text), actions);
+  }
+
+  status(text, actions = []) {
+    this.show(this.statusEl, linesOf(text), actions);
+  }
+
+  clear() {
+    this.alertEl.textContent = '';
+    this.statusEl.textContent = '';
+    this.lines = [];
+    this.all.replaceChildren();
+    this.all.hidden = true;
+    for (const b of this.actions.querySelectorAll('.action')) b.remove();
+    // The live regions stay in the page, empty, so that what they say next
+    // is announced.
+    this.note.classList.remove('shown', 'is-alert');
+    this.actions.hidden = true;
+  }
+
+  get showing() {
+    return this.note.classList.contains('shown');
+  }
+
+  show(target, lines, actions) {
+    this.clear();
+    if (!lines.length) return;
+    this.lines = lines;
+    target.textContent = bounded(lines).shown.join('\n');
+    this.note.classList.toggle('is-alert', target === this.alertEl);
+    this.showAll.hidden = lines.length <= SHOWN_LINES;
+    this.showAll.textContent = 'Show all';
+    for (const { label, run } of actions) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.className = 'action';
+      b.textContent = label;
+      b.addEventListener('click', run);
+      this.actions.insertBefore(b, this.showAll);
+    }
+    this.note.classList.add('shown');
+    this.actions.hidden = false;
+  }
+
+  // Every line, in a box of its own that scrolls within the page.
+  toggleAll() {
+    const open = this.all.hidden;
+    this.all.hidden = !open;
+    this.showAll.textContent = open ? 'Show fewer' : 'Show all';
+    if (open && !this.all.childElementCount) {
+      const frag = document.createDocumentFragment();
+      for (const line of this.lines) {
+        const li = document.createElement('li');
+        li.textContent = line;
+        frag.append(li);
+      }
+      this.all.append(frag);
+    }
+  }
+}

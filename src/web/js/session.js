@@ -1,0 +1,191 @@
+// The page's side of the typed boundary to the C++ session (web/session.h).
+// Structs arrive as plain objects; lists arrive as embind vectors, which are
+// copied into arrays here and freed at once, so that nothing else on the
+// page holds a handle into the module's memory.
+
+/**
+ * @typedef {{key: string, doc: string, kind: 'number'|'name'|'byte'|'word'}} Column
+ * @typedef {{key: string, numbered: boolean, first: number, last: number, doc: string,
+ *   columns: Column[]}} Region
+ * @typedef {{region: string, number: number, field: string, text: string}} Cell
+ * @typedef {{numbers: number[], blank: boolean[], cells: string[]}} Table
+ *   cells row by row, one a field (the number column not among them)
+ * @typedef {{line: string, error: boolean, region: string, number: number, field: string}} Finding
+ *   number 0 for none
+ * @typedef {{start: number, removed: number, inserted: any[]}} Splice
+ * @typedef {{cells: Cell[], rows: {region: string, number: number, blank: boolean}[],
+ *   mapCells: {cell: number, code: number}[], markers: boolean, findings: Splice,
+ *   count: string, errors: number, warnings: number, changes: Splice, dirty: boolean,
+ *   mapDirty: boolean, canUndo: boolean, canRedo: boolean}} Delta
+ * @typedef {{ok: boolean, errors: string[], warnings: string[], hints: string[],
+ *   delta: Delta}} Outcome
+ * @typedef {{kind: 'bases'|'task_forces', number: number, x: number, y: number,
+ *   colour: string, label: string, title: string, heading: string}} Marker
+ */
+
+// An embind vector as an array, the vector freed.
+function list(v, item = (x) => x) {
+  const n = v.size();
+  const out = new Array(n);
+  for (let i = 0; i < n; i++) out[i] = item(v.get(i));
+  v.delete();
+  return out;
+}
+
+const splice = (s, item) => ({ start: s.start, removed: s.removed, inserted: list(s.inserted, item) });
+
+/** @returns {Delta} */
+function delta(d) {
+  return {
+    ...d,
+    cells: list(d.cells),
+    rows: list(d.rows),
+    mapCells: list(d.mapCells),
+    findings: splice(d.findings),
+    changes: splice(d.changes),
+  };
+}
+
+/** @returns {Outcome} */
+function outcome(o) {
+  return {
+    ok: o.ok,
+    errors: list(o.errors),
+    warnings: list(o.warnings),
+    hints: list(o.hints),
+    delta: delta(o.delta),
+  };
+}
+
+// What the module knows of the file regardless of any session.
+export class Module {
+  constructor(M) {
+    this.M = M;
+    const s = M.schema();
+    /** @type {Region[]} */
+    this.regions = list(s.regions, (r) => ({ ...r, columns: list(r.columns) }));
+    this.mapWidth = s.mapWidth;
+    this.mapHeight = s.mapHeight;
+    /** "#rrggbb" by terrain code */
+    this.palette = list(M.palette());
+  }
+  paletteGpl() {
+    return this.M.paletteGpl();
+  }
+  pictureSizeFault(width, height) {
+    return this.M.pictureSizeFault(width, height);
+  }
+  demo() {
+    return { scenario: this.M.demoScenario(), map: this.M.demoMap() };
+  }
+  blank() {
+    return { scenario: this.M.blankScenario(), map: this.M.blankMap() };
+  }
+  session() {
+    return new Session(this.M);
+  }
+}
+
+export class Session {
+  constructor(M) {
+    this.M = M;
+    this.s = new M.Session();
+  }
+  open(bytes) {
+    this.s.open(bytes);
+  }
+  openMap(bytes) {
+    this.s.openMap(bytes);
+  }
+  hasMap() {
+    return this.s.hasMap();
+  }
+  /** @returns {Table} */
+  table(region) {
+    const t = this.s.table(region);
+    return { numbers: list(t.numbers), blank: list(t.blank, (b) => b !== 0), cells: list(t.cells) };
+  }
+  /** @param {Cell[]} cells @returns {Outcome} */
+  edit(cells) {
+    const v = new this.M.CellList();
+    for (const c of cells) v.push_back(c);
+    try {
+      return outcome(this.s.edit(v));
+    } finally {
+      v.delete();
+    }
+  }
+  /** @returns {Outcome} */
+  importPicture(rgba, width, height) {
+    return outcome(this.s.importPicture(rgba, width, height));
+  }
+  /** @returns {Outcome} */
+  undo() {
+    return outcome(this.s.undo());
+  }
+  /** @returns {Outcome} */
+  redo() {
+    return outcome(this.s.redo());
+  }
+  canUndo() {
+    return this.s.canUndo();
+  }
+  canRedo() {
+    return this.s.canRedo();
+  }
+  /** @returns {{findings: Finding[], count: string, errors: number, warnings: number}} */
+  check() {
+    const c = this.s.check();
+    return { ...c, findings: list(c.findings) };
+  }
+  /** @returns {string[]} */
+  changes() {
+    return list(this.s.changes());
+  }
+  /** @returns {Marker[]} */
+  markers() {
+    return list(this.s.markers());
+  }
+  /** The cells that hold markers, and their pixels at `scale`, tiles one under the other. */
+  markerTiles(scale) {
+    return { cells: list(this.s.markerCells()), rgba: this.s.markerTiles(scale) };
+  }
+  mapPixels(scale, markers) {
+    return this.s.mapPixels(scale, markers);
+  }
+  mapSvg(title) {
+    return this.s.mapSvg(title);
+  }
+  cellInfo(x, y) {
+    return this.s.cellInfo(x, y);
+  }
+  fillCells(x, y) {
+    return list(this.s.fillCells(x, y));
+  }
+  bytes() {
+    return this.s.bytes();
+  }
+  savedBytes() {
+    return this.s.savedBytes();
+  }
+  mapBytes() {
+    return this.s.mapBytes();
+  }
+  savedMapBytes() {
+    return this.s.savedMapBytes();
+  }
+  /** @returns {Delta} */
+  markSavedAs(bytes) {
+    return delta(this.s.markSavedAs(bytes));
+  }
+  /** @returns {Delta} */
+  markMapSavedAs(bytes) {
+    return delta(this.s.markMapSavedAs(bytes));
+  }
+  dirty() {
+    return this.s.dirty();
+  }
+  mapDirty() {
+    return this.s.mapDirty();
+  }
+}

@@ -1,0 +1,85 @@
+// Lists and tables draw only the rows in view, and a few on each side, so
+// that a table of 499 records or a check of thousands of findings costs the
+// same to show, scroll and change as one of twenty.
+
+export const OVERSCAN = 6;
+
+// The rows [first, last] to draw of `count` rows of `rowHeight` pixels in a
+// box `height` pixels tall scrolled `scrollTop` down; last < first when
+// there are none.
+export function windowOf({ scrollTop, height, rowHeight, count, overscan = OVERSCAN }) {
+  if (count <= 0 || rowHeight <= 0) return { first: 0, last: -1 };
+  const top = Math.max(0, scrollTop);
+  const first = Math.max(0, Math.floor(top / rowHeight) - overscan);
+  const last = Math.min(count - 1, Math.ceil((top + Math.max(height, rowHeight)) / rowHeight) + overscan);
+  return { first: Math.min(first, count - 1), last };
+}
+
+// The scrollTop that brings row `index` (its top `index * rowHeight` below
+// `offset`) fully into a box `height` tall, moving as little as it can: the
+// same scrollTop when it is in view already.
+export function scrollToShow({ scrollTop, height, rowHeight, index, offset = 0, margin = 0 }) {
+  const top = offset + index * rowHeight;
+  const bottom = top + rowHeight;
+  if (top - margin < scrollTop) return Math.max(0, top - margin);
+  if (bottom > scrollTop + height) return Math.max(0, bottom - height);
+  return scrollTop;
+}
+
+// A pool of row elements kept in step with a window of rows: those that
+// leave the window are reused for those that enter it. The rows drawn stay
+// in the document in their order, as a screen reader reads them, after
+// `lead` (a header row), if any.
+export class RowPool {
+  // `make()` gives a new row element; `holder` takes it in.
+  constructor(holder, make, lead = null) {
+    this.holder = holder;
+    this.make = make;
+    this.lead = lead;
+    this.byIndex = new Map();
+    this.spare = [];
+  }
+
+  // The elements of exactly the rows `wanted` (a Set of indexes): kept ones
+  // stay, new ones come from the spares; returns [index, element, fresh].
+  sync(wanted) {
+    for (const [i, e] of this.byIndex) {
+      if (!wanted.has(i)) {
+        this.byIndex.delete(i);
+        this.spare.push(e);
+      }
+    }
+    const out = [];
+    for (const i of wanted) {
+      let e = this.byIndex.get(i);
+      let fresh = false;
+      if (!e) {
+        e = this.spare.pop() || this.make();
+        if (!e.isConnected) this.holder.append(e);
+        this.byIndex.set(i, e);
+        fresh = true;
+      }
+      out.push([i, e, fresh]);
+    }
+    for (const e of this.spare) e.hidden = true;
+    out.sort((a, b) => a[0] - b[0]);
+    let prev = this.lead;
+    for (const [, e] of out) {
+      e.hidden = false;
+      const next = prev ? prev.nextElementSibling : this.holder.firstElementChild;
+      if (next !== e) this.holder.insertBefore(e, next);
+      prev = e;
+    }
+    return out;
+  }
+
+  get(index) {
+    return this.byIndex.get(index) || null;
+  }
+
+  clear() {
+    for (const e of this.byIndex.values()) this.spare.push(e);
+    this.byIndex.clear();
+    for (const e of this.spare) e.hidden = true;
+  }
+}
