@@ -50,22 +50,17 @@ void writeRecordJson(std::ostream& out, const Image& img, const RegionDef& r, in
 // --- CSV ------------------------------------------------------------------
 
 std::string csvTable(const Image& img, const RegionDef& r, bool all) {
-  std::string out;
-  auto row = [&out](const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csvField(cells[i]);
-    out += "\r\n";
-  };
   std::vector<std::string> header;
   if (r.numbered) header.emplace_back("number");
   for (const FieldDef& f : r.fields) header.emplace_back(f.key);
-  row(header);
+  std::string out = core::csvRow(header);
   for (int n : core::exportedRecords(img, r, all)) {
     std::vector<std::string> cells;
     if (r.numbered) cells.push_back(std::to_string(n));
     for (const FieldDef& f : r.fields)
       cells.push_back(f.kind == Kind::kName ? nametext::toUtf8(img.name(f, n))
                                             : std::to_string(img.value(f, n)));
-    row(cells);
+    out += core::csvRow(cells);
   }
   return out;
 }

@@ -33,8 +33,4 @@ bool loadInput(Streams io, const std::string& path, Image& out);
 // or kTrouble with the reason said.
 int emit(Streams io, const std::string& output, std::string_view content);
 
-// A CSV field as RFC 4180 has it: quoted only when it holds a comma, a
-// quote, CR or LF.
-std::string csvField(const std::string& text);
-
 }  // namespace morlit::cli
