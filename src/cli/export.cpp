@@ -104,19 +104,6 @@ std::string exportText(const Image& img, const Image* map, const RegionDef* only
 
 // --- The command ------------------------------------------------------------
 
-// A file shorter than the layout reads as 0 past its end; one longer holds
-// bytes no export shows.
-void warnLength(Streams io, const std::string& path, const Image& img, std::uint32_t size) {
-  const std::size_t n = img.bytes.size();
-  const std::string full = std::to_string(size);
-  if (n < size)
-    warn(io, path, "length " + std::to_string(n) + " is below " + full + "; the rest reads as 0");
-  else if (n > size)
-    warn(io, path,
-         "length " + std::to_string(n) + " is above " + full + "; the bytes past " + full +
-             " are not exported");
-}
-
 int exportCsvFolder(const ExportOptions& o, Streams io, const Image& img, const Image* map) {
   if (o.output.empty()) {
     complain(io, o.scenario, "CSV of every region needs -o DIR (or --region KEY)");

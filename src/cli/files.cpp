@@ -78,6 +78,17 @@ bool loadInput(Streams io, const std::string& path, Image& out) {
   return path == kStandardStream ? readStandardInput(io, out) : loadImage(io, path, out);
 }
 
+void warnLength(Streams io, const std::string& path, const Image& img, std::uint32_t size) {
+  const std::size_t n = img.bytes.size();
+  const std::string full = std::to_string(size);
+  if (n < size)
+    warn(io, path, "length " + std::to_string(n) + " is below " + full + "; the rest reads as 0");
+  else if (n > size)
+    warn(io, path,
+         "length " + std::to_string(n) + " is above " + full + "; the bytes past " + full +
+             " are not exported");
+}
+
 int emit(Streams io, const std::string& output, std::string_view content) {
   if (output.empty() || output == kStandardStream) {
     io.out << content;
