@@ -67,8 +67,8 @@ TEST(CommandLine, AMistypedCommandIsNamed) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "morlit: exprot: no such command (export, diff, import, new, check, map, merge, "
-            "palette, schema, completion) or scenario file\n"
+            "morlit: exprot: no such command (export, diff, import, new, check, forces, map, "
+            "merge, palette, schema, completion) or scenario file\n"
             "Usage: morlit [OPTIONS] [SCENARIO]\n"
             "       morlit COMMAND [OPTIONS] ...\n"
             "Try 'morlit --help' for more.\n");

@@ -1,6 +1,7 @@
 // `morlit schema`: the JSON Schema made from the scenario's schema, checked
-// here member by member for one region, the date and the map; the CLI script
-// runs a real validator on exports against it.
+// here member by member for one region, the date and the map, and that of
+// the forces document; the CLI script runs a real validator on exports and
+// forces against them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -88,6 +89,39 @@ TEST(JsonSchema, TheDateIsOneObjectAndTheMapAsExportWritesIt) {
                "maxItems": 80, "items": {"type": "array", "maxItems": 100, "items": {
                  "description": "terrain code", "type": "integer", "minimum": 0, "maximum": 255}}}},
     "additionalProperties": false})"));
+}
+
+// `morlit schema forces`: the document forces writes, every member there and
+// in its order, a side's shape once under $defs; the scenario's stays the
+// default.
+TEST(JsonSchema, TheForcesDocumentWithEveryMemberInItsOrder) {
+  const auto run = test::runCli({"schema", "forces"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const Json s = Json::parse(run.out);
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(s["title"], "MORLIT forces");
+  EXPECT_EQ(keys(s["properties"]), (Keys{"format", "version", "sides", "by_month"}));
+  EXPECT_EQ(s["required"], Json::parse(R"(["format", "version", "sides", "by_month"])"));
+  EXPECT_EQ(s["additionalProperties"], false);
+  EXPECT_EQ(s["properties"]["format"]["const"], "morlit-forces");
+  EXPECT_EQ(keys(s["properties"]["sides"]["properties"]), (Keys{"Axis", "Allied", "none"}));
+  EXPECT_EQ(s["properties"]["sides"]["properties"]["none"]["$ref"], "#/$defs/side");
+  const Json side = s["$defs"]["side"];
+  EXPECT_EQ(keys(side["properties"]),
+            (Keys{"ships", "arrivals", "aircraft", "carriers", "bases", "task_forces"}));
+  EXPECT_EQ(side["required"], Json(keys(side["properties"])));
+  EXPECT_EQ(keys(side["properties"]["carriers"]["items"]["properties"]),
+            (Keys{"ship", "name", "class", "capacity", "aircraft"}));
+  EXPECT_EQ(side["properties"]["carriers"]["items"]["properties"]["name"]["maxLength"], 15);
+  EXPECT_EQ(keys(s["properties"]["by_month"]["items"]["properties"]),
+            (Keys{"available", "month", "Axis", "Allied", "none"}));
+
+  EXPECT_EQ(test::runCli({"schema", "scenario"}).out, test::runCli({"schema"}).out);
+  const auto wrong = test::runCli({"schema", "fleet"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err.substr(0, 48), "morlit: DOCUMENT: fleet not in {scenario,forces}");
 }
 
 }  // namespace

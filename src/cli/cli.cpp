@@ -18,11 +18,17 @@ struct Command {
 // In the order --help lists them; the completion last, as it completes the
 // commands added before it.
 constexpr Command kCommands[] = {
-    {"export", addExport}, {"diff", addDiff},
-    {"import", addImport}, {"new", addNew},
-    {"check", addCheck},   {"map", addMap},
-    {"merge", addMerge},   {"palette", addPalette},
-    {"schema", addSchema}, {"completion", addCompletion},
+    {"export", addExport},
+    {"diff", addDiff},
+    {"import", addImport},
+    {"new", addNew},
+    {"check", addCheck},
+    {"forces", addForces},
+    {"map", addMap},
+    {"merge", addMerge},
+    {"palette", addPalette},
+    {"schema", addSchema},
+    {"completion", addCompletion},
 };
 
 constexpr const char* kUsage =

@@ -23,6 +23,7 @@ void addDiff(CLI::App& app, Streams io, int& status);
 void addImport(CLI::App& app, Streams io, int& status);
 void addNew(CLI::App& app, Streams io, int& status);
 void addCheck(CLI::App& app, Streams io, int& status);
+void addForces(CLI::App& app, Streams io, int& status);
 void addMap(CLI::App& app, Streams io, int& status);
 void addMerge(CLI::App& app, Streams io, int& status);
 void addPalette(CLI::App& app, Streams io, int& status);

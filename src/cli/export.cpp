@@ -50,22 +50,17 @@ void writeRecordJson(std::ostream& out, const Image& img, const RegionDef& r, in
 // --- CSV ------------------------------------------------------------------
 
 std::string csvTable(const Image& img, const RegionDef& r, bool all) {
-  std::string out;
-  auto row = [&out](const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csvField(cells[i]);
-    out += "\r\n";
-  };
   std::vector<std::string> header;
   if (r.numbered) header.emplace_back("number");
   for (const FieldDef& f : r.fields) header.emplace_back(f.key);
-  row(header);
+  std::string out = core::csvRow(header);
   for (int n : core::exportedRecords(img, r, all)) {
     std::vector<std::string> cells;
     if (r.numbered) cells.push_back(std::to_string(n));
     for (const FieldDef& f : r.fields)
       cells.push_back(f.kind == Kind::kName ? nametext::toUtf8(img.name(f, n))
                                             : std::to_string(img.value(f, n)));
-    row(cells);
+    out += core::csvRow(cells);
   }
   return out;
 }
@@ -108,19 +103,6 @@ std::string exportText(const Image& img, const Image* map, const RegionDef* only
 }
 
 // --- The command ------------------------------------------------------------
-
-// A file shorter than the layout reads as 0 past its end; one longer holds
-// bytes no export shows.
-void warnLength(Streams io, const std::string& path, const Image& img, std::uint32_t size) {
-  const std::size_t n = img.bytes.size();
-  const std::string full = std::to_string(size);
-  if (n < size)
-    warn(io, path, "length " + std::to_string(n) + " is below " + full + "; the rest reads as 0");
-  else if (n > size)
-    warn(io, path,
-         "length " + std::to_string(n) + " is above " + full + "; the bytes past " + full +
-             " are not exported");
-}
 
 int exportCsvFolder(const ExportOptions& o, Streams io, const Image& img, const Image* map) {
   if (o.output.empty()) {

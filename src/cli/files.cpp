@@ -1,6 +1,5 @@
 #include "cli/files.h"
 
-#include <csv.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +78,17 @@ bool loadInput(Streams io, const std::string& path, Image& out) {
   return path == kStandardStream ? readStandardInput(io, out) : loadImage(io, path, out);
 }
 
+void warnLength(Streams io, const std::string& path, const Image& img, std::uint32_t size) {
+  const std::size_t n = img.bytes.size();
+  const std::string full = std::to_string(size);
+  if (n < size)
+    warn(io, path, "length " + std::to_string(n) + " is below " + full + "; the rest reads as 0");
+  else if (n > size)
+    warn(io, path,
+         "length " + std::to_string(n) + " is above " + full + "; the bytes past " + full +
+             " are not exported");
+}
+
 int emit(Streams io, const std::string& output, std::string_view content) {
   if (output.empty() || output == kStandardStream) {
     io.out << content;
@@ -92,13 +102,6 @@ int emit(Streams io, const std::string& output, std::string_view content) {
   if (atomic::writeFile(output, {bytes, content.size()}, atomic::Mode::kReplace, error)) return kOk;
   complain(io, output, error);
   return kTrouble;
-}
-
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted(csv_write(nullptr, 0, text.data(), text.size()), '\0');
-  csv_write(quoted.data(), quoted.size(), text.data(), text.size());
-  return quoted;
 }
 
 }  // namespace morlit::cli

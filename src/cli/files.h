@@ -26,15 +26,15 @@ bool lockForChange(Streams io, const std::string& path, filelock::Lock& lock);
 // refused rather than waited on in silence.
 bool loadInput(Streams io, const std::string& path, Image& out);
 
+// A file shorter than the layout's `size` reads as 0 past its end, and one
+// longer holds bytes nothing reads: a warning of either, as export words it.
+void warnLength(Streams io, const std::string& path, const Image& img, std::uint32_t size);
+
 // A command's output: on standard output when `output` is empty or "-",
 // straight into `output` when it names a device or a FIFO (/dev/null, a
 // pipe), else as the whole file `output`, or not at all: the bytes go to a
 // temporary file in the same folder first, which then takes its name. kOk,
 // or kTrouble with the reason said.
 int emit(Streams io, const std::string& output, std::string_view content);
-
-// A CSV field as RFC 4180 has it: quoted only when it holds a comma, a
-// quote, CR or LF.
-std::string csvField(const std::string& text);
 
 }  // namespace morlit::cli

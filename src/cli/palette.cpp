@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/files.h"
+#include "core/record_text.h"
 
 namespace morlit::cli {
 

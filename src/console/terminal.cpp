@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "console/typed_key.h"
+#include "core/map_picture.h"
 #include "scenario/cp437.h"
 
 // Last, and without its short-hand macros (refresh, clear, move, ...), which
@@ -191,9 +192,7 @@ void appendCapability(const char* name) {
   }
 }
 
-// The PC numbers colours blue-green-red from bit 0 up; terminals number them
-// red-green-blue.
-int terminalColour(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
+using mappicture::terminalColour;
 
 std::optional<Key> functionKey(int code) {
   using namespace keys;

@@ -153,9 +153,7 @@ void addMarkers(Picture& picture, const Image& scenario) {
   }
 }
 
-namespace {
-
-std::string xml(std::string_view text) {
+std::string xmlText(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
@@ -180,6 +178,8 @@ std::string xml(std::string_view text) {
   }
   return out;
 }
+
+namespace {
 
 std::set<int> codesPresent(const Picture& p) { return {p.terrain.begin(), p.terrain.end()}; }
 
@@ -207,7 +207,7 @@ std::string svg(const Picture& picture, const Palette& palette, const std::strin
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
        "\" height=\"" + std::to_string(kMapH) + "\" viewBox=\"0 0 " + std::to_string(width) + " " +
        std::to_string(kMapH) + "\" font-family=\"sans-serif\" font-size=\"10\">\n";
-  s += "<title>" + xml(title) + "</title>\n";
+  s += "<title>" + xmlText(title) + "</title>\n";
   s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   s += "<g id=\"cells\" shape-rendering=\"crispEdges\">\n";
   for (int y = 0; y < L::kMapHeight; ++y) {
@@ -237,7 +237,8 @@ std::string svg(const Picture& picture, const Palette& palette, const std::strin
                   "paint-order=\"stroke\" fill=\"#000000\">",
                   cx + 7, cy + 3.5);
     s += std::string("<g class=\"") + (m.kind == Marker::Kind::kBase ? "base" : "task-force") +
-         "\"><title>" + xml(m.title) + "</title>" + shape + text + xml(m.label) + "</text></g>\n";
+         "\"><title>" + xmlText(m.title) + "</title>" + shape + text + xmlText(m.label) +
+         "</text></g>\n";
   }
   s += "</g>\n<g id=\"legend\" transform=\"translate(" + std::to_string(kMapW + 16) + ",0)\">\n";
   s += "<text x=\"0\" y=\"16\" font-weight=\"bold\">Terrain</text>\n";
@@ -249,7 +250,7 @@ std::string svg(const Picture& picture, const Palette& palette, const std::strin
     s += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
          "\" width=\"12\" height=\"10\" stroke=\"#000000\" fill=\"" + hex(palette.colour[code]) +
          "\"/><text x=\"" + std::to_string(x + 16) + "\" y=\"" + std::to_string(y + 9) + "\">" +
-         xml(label) + "</text>\n";
+         xmlText(label) + "</text>\n";
     ++i;
   }
   if (!picture.markers.empty()) {
@@ -445,5 +446,7 @@ int nearestColour(Rgb c, int colours) {
   const int from = colours >= 256 ? 16 : 0, to = colours >= 256 ? 256 : colours >= 16 ? 16 : 8;
   return nearest(c, from, to, xterm);
 }
+
+Rgb editorColour(int pc) { return xterm(terminalColour(pc & 7) | (pc & 8)); }
 
 }  // namespace morlit::mappicture

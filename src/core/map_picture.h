@@ -108,4 +108,14 @@ CellsRead cellsFromPixels(int width, int height, const std::uint8_t* rgba, const
 // The xterm colour nearest to `c` among the first `colours` (8, 16 or 256).
 int nearestColour(Rgb c, int colours);
 
+// The terminal's number of the PC's colour `pc` (0..7): the PC numbers
+// blue, green, red from bit 0 up; terminals red, green, blue.
+constexpr int terminalColour(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
+// What the editor's colour `pc` (0..15) looks like in xterm's own colours,
+// as the terminal shows it: light red 12 is #ff0000, light blue 9 #5c5cff.
+Rgb editorColour(int pc);
+
+// Text as XML character data or an attribute's value.
+std::string xmlText(std::string_view text);
+
 }  // namespace morlit::mappicture

@@ -63,10 +63,7 @@ std::string meaning(const Image& img, const FieldDef& f, int n) {
     const std::string text = trimmed(codes::taskForceText(v));
     return shown > 0 && shown <= 100 ? text + ' ' + std::to_string(shown) : text;
   }
-  if (&f == &field("ships", "available")) {
-    if (v == codes::kSunk) return "Sunk";
-    return std::to_string(codes::availableMonth(v)) + '/' + std::string(codes::availableYear(v));
-  }
+  if (&f == &field("ships", "available")) return codes::availableText(v);
   if (&f == &field("air_units", "base")) {
     if (v == 0) return "none";
     // 101..149 are the carriers, ships 1..49.
@@ -104,6 +101,19 @@ std::string recordHeading(const Image& img, const RegionDef& r, int n) {
 
 std::string cellText(const Image& img, const FieldDef& f, int n) {
   return f.kind == Kind::kName ? nametext::toUtf8(img.name(f, n)) : numberText(img, f, n);
+}
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + '"';
+}
+
+std::string csvRow(const std::vector<std::string>& cells) {
+  std::string out;
+  for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csvField(cells[i]);
+  return out + "\r\n";
 }
 
 }  // namespace morlit::core

@@ -91,4 +91,9 @@ std::string_view availableYear(int value) {
   return kYears[i < 8 ? i : 8];
 }
 
+std::string availableText(int value) {
+  if (value == kSunk) return "Sunk";
+  return std::to_string(availableMonth(value)) + '/' + std::string(availableYear(value));
+}
+
 }  // namespace morlit::codes

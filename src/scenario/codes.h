@@ -38,6 +38,8 @@ int taskForceByte(int typed);
 inline constexpr int kSunk = 222;
 int availableMonth(int value);
 std::string_view availableYear(int value);
+// As the ship editor shows it: "Sunk", or the month and year, "11/1942".
+std::string availableText(int value);
 
 // Base owners: 0 Axis, 1 Allied, 10 inactive Axis, 11 inactive Allied.
 std::string_view baseOwner(int owner);

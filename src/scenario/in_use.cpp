@@ -37,4 +37,10 @@ Side nationalitySide(int nationality) {
   return Side::kNone;
 }
 
+Side baseOwnerSide(int owner) {
+  if (owner == 0 || owner == 10) return Side::kAxis;
+  if (owner == 1 || owner == 11) return Side::kAllied;
+  return Side::kNone;
+}
+
 }  // namespace morlit::inuse

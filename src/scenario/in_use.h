@@ -19,6 +19,8 @@ enum class Side { kAxis, kAllied, kNone };
 Side taskForceSide(int tf);
 // Nationalities 1..2 are Axis, 3..12 Allied.
 Side nationalitySide(int nationality);
+// Base owners 0 and 10 (inactive) are Axis, 1 and 11 Allied.
+Side baseOwnerSide(int owner);
 
 // A ship's task force byte: 0 for none, 50 + t for task force t (1..99).
 inline constexpr int kTaskForceByteBase = 50;

@@ -62,6 +62,10 @@ cases=(
   "morlit diff DEMO.DAT m|maps|my file.dat"
   "morlit check DEMO.DAT DEMO.MAP D|DEMO.DAT|DEMO.MAP"
   "morlit map DEMO.MAP --palette m|maps|my file.dat"
+  "morlit forces |$files"
+  "morlit forces --format |csv|json|svg|text"
+  "morlit forces DEMO.DAT -o m|maps|my file.dat"
+  "morlit schema |forces|scenario"
   "morlit completion |bash|fish|zsh"
 )
 

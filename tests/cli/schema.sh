@@ -2,7 +2,8 @@
 # `morlit schema` against a real validator (Debian's python3-jsonschema, draft
 # 2020-12): every export validates, and the schema and import agree on what a
 # document may hold: what the schema refuses import refuses, and the values at
-# the edge of a field that the schema takes, import takes too.
+# the edge of a field that the schema takes, import takes too. Every forces
+# document validates against `morlit schema forces`.
 # shellcheck source=lib/expect.bash
 source "$(dirname "$0")/lib/expect.bash"
 expect_out() { [ "$(cat "$T/out")" = "$1" ] || fail "printed: $(cat "$T/out")"; }
@@ -98,6 +99,38 @@ check_case "/ship_classes/0/name: maxLength" 1 \
 # A document that points at its schema imports as one that does not.
 check_case "" 0 '{"$schema": "./morlit.schema.json", "format": "morlit-scenario", "version": 1,
   "date": {"day": 3}}'
+
+# The forces document: every one validates against `morlit schema forces`,
+# and one that lacks a member, has one more, or a count below 0 does not.
+expect 0 "" -- "$MORLIT" schema forces
+cp "$T/out" forces-schema.json
+"$PY" -c 'import json, sys, jsonschema
+jsonschema.Draft202012Validator.check_schema(json.load(open(sys.argv[1])))' forces-schema.json ||
+  fail "the forces schema is no valid draft 2020-12 schema"
+cp forces-schema.json schema.json
+for scenario in DEMO BLANK RANDOM; do
+  expect 0 "" -- "$MORLIT" forces $scenario.DAT --format json
+  cp "$T/out" forces.json
+  validate forces.json >findings || fail "forces $scenario.DAT: $(head -3 findings)"
+done
+"$MORLIT" forces DEMO.DAT --format json >demo-forces.json
+# forces_case EXPECTED-VALIDATION PYTHON-EDIT: the validator's first finding
+# on the demo's forces after the edit of `doc`.
+forces_case() {
+  "$PY" -c 'import json, sys
+doc = json.load(open("demo-forces.json"))
+exec(sys.argv[1])
+json.dump(doc, open("case.json", "w"))' "$2"
+  validate case.json >findings
+  [ "$(head -1 findings)" = "$1" ] || fail "$2: validator said: $(cat findings)"
+}
+forces_case "" 'pass'
+forces_case "/sides: required" 'del doc["sides"]["none"]'
+forces_case "/sides/Axis/ships: required" 'del doc["sides"]["Axis"]["ships"]["later"]'
+forces_case "/sides/Allied: additionalProperties" 'doc["sides"]["Allied"]["ports"] = 1'
+forces_case "/sides/Axis/carriers/0/aircraft: minimum" 'doc["sides"]["Axis"]["carriers"][0]["aircraft"] = -1'
+forces_case "/by_month/0/month: pattern" 'doc["by_month"][0]["month"] = "January"'
+forces_case "/format: const" 'doc["format"] = "morlit-scenario"'
 
 [ "$fails" = 0 ] || { echo "$fails failed"; exit 1; }
 echo "schema: all passed"
