@@ -1,6 +1,8 @@
 // The page's tabs, a panel each, moved between with a click or the arrow
 // keys as a tab list is. A panel is told when it is shown, so that it can
-// draw what changed while it was hidden.
+// draw what changed while it was hidden. A hidden panel keeps its layout
+// (content-visibility), so that showing it again only paints it; it is
+// inert and hidden from assistive technology meanwhile.
 
 export class Tabs {
   // `list` and `holder` are the page's tab list and the panels' holder;
@@ -29,7 +31,7 @@ export class Tabs {
       panel.id = `panel-${key}`;
       panel.setAttribute('aria-labelledby', `tab-${key}`);
       panel.className = `panel panel-${key}`;
-      panel.hidden = true;
+      this.hide(panel, true);
       holder.append(panel);
       this.panels.set(key, panel);
     }
@@ -38,6 +40,17 @@ export class Tabs {
 
   panel(key) {
     return this.panels.get(key);
+  }
+
+  isShown(key) {
+    return this.current === key;
+  }
+
+  hide(panel, off) {
+    panel.classList.toggle('off', off);
+    panel.inert = off;
+    if (off) panel.setAttribute('aria-hidden', 'true');
+    else panel.removeAttribute('aria-hidden');
   }
 
   // `shown()` runs each time the tab's panel is shown.
@@ -51,7 +64,7 @@ export class Tabs {
       const on = k === key;
       tab.setAttribute('aria-selected', String(on));
       tab.tabIndex = on ? 0 : -1;
-      this.panels.get(k).hidden = !on;
+      this.hide(this.panels.get(k), !on);
     }
     if (focusTab) this.buttons.get(key).focus();
     this.listeners.get(key)?.();

@@ -223,7 +223,7 @@ export class MapTab {
   }
 
   drawIfShown() {
-    if (this.panel.hidden || !this.hasMap()) return;
+    if (this.panel.inert || !this.hasMap()) return;
     this.view.draw();
     this.stale = false;
     this.showCursor(false);
@@ -367,8 +367,7 @@ export class MapTab {
     } else if (this.stroke?.kind !== 'move') {
       ui.ghost.hidden = true;
     }
-    if (scroll && this.hasMap() && !this.panel.hidden)
-      ui.cursor.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    if (scroll && this.hasMap() && !this.panel.inert) ui.cursor.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   }
 
   placeGhost(from, at) {
