@@ -2,8 +2,8 @@
 // Medians over RUNS (default 15) in the Chromium the tests use, the demo open:
 //   - a full redraw of the map at 2 and at 16 pixels a cell (aim: one frame,
 //     16 ms), timed inside the page: with the markers' cells as last drawn
-//     (after a paint, an undo, a picture), and with them drawn afresh by the
-//     module (after a marker moves, or a new zoom);
+//     (after an undo of many cells, a picture), and with them drawn afresh by
+//     the module (after a marker moves, or a new zoom);
 //   - a pointer move while painting to its cell drawn: from the event's time
 //     stamp to the end of the page's handling of it, the cell's pixels checked.
 // Not a test: nothing here fails on a slow machine.
@@ -55,11 +55,12 @@ for (const z of [2, 16]) {
       const warm = [],
         cold = [];
       for (let i = 0; i < n; i++) {
+        const map = window.morlit.map;
         let t = performance.now();
-        MorlitMap.redraw(false);
+        map.view.draw();
         warm.push(performance.now() - t);
         t = performance.now();
-        MorlitMap.redraw(true);
+        map.redraw();
         cold.push(performance.now() - t);
       }
       return { warm, cold };

@@ -26,6 +26,13 @@ export class Messages {
     this.lines = [];
     this.showAll.addEventListener('click', () => this.toggleAll());
     this.dismiss.addEventListener('click', () => this.clear());
+    // Dismissing leaves the focus where it was: a click on the button does
+    // not take it, and when the keyboard took it there it goes back.
+    this.dismiss.addEventListener('mousedown', (e) => e.preventDefault());
+    this.before = null;
+    document.addEventListener('focusin', (e) => {
+      if (!this.note.contains(e.target)) this.before = e.target;
+    });
   }
 
   // A refusal, with buttons that act on it: [{label, run}].
@@ -38,6 +45,9 @@ export class Messages {
   }
 
   clear() {
+    if (this.note.contains(document.activeElement) && this.before?.isConnected) {
+      this.before.focus({ preventScroll: true });
+    }
     this.alertEl.textContent = '';
     this.statusEl.textContent = '';
     this.lines = [];
@@ -46,7 +56,7 @@ export class Messages {
     for (const b of this.actions.querySelectorAll('.action')) b.remove();
     // The live regions stay in the page, empty, so that what they say next
     // is announced.
-    this.note.classList.remove('shown', 'is-alert');
+    this.note.classList.remove('shown', 'is-alert', 'all-shown');
     this.actions.hidden = true;
   }
 
@@ -78,6 +88,8 @@ export class Messages {
   toggleAll() {
     const open = this.all.hidden;
     this.all.hidden = !open;
+    // The whole list stands in for the first lines while it is open.
+    this.note.classList.toggle('all-shown', open);
     this.showAll.textContent = open ? 'Show fewer' : 'Show all';
     if (open && !this.all.childElementCount) {
       const frag = document.createDocumentFragment();

@@ -261,7 +261,8 @@ export class Grid {
         this.clear();
         return true;
       case 'collapse':
-        if (sel.single) return false;
+        // A message showing is what Esc clears first.
+        if (sel.single || this.ctx.messages.showing) return false;
         sel.collapse();
         this.drawSelection(true);
         return true;
