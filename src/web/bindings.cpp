@@ -121,7 +121,8 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .field("errors", &Outcome::errors)
       .field("warnings", &Outcome::warnings)
       .field("hints", &Outcome::hints)
-      .field("delta", &Outcome::delta);
+      .field("delta", &Outcome::delta)
+      .field("changed", &Outcome::changed);
 
   value_object<Marker>("Marker")
       .field("kind", &Marker::kind)

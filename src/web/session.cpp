@@ -136,17 +136,17 @@ Outcome Session::edit(const std::vector<Cell>& edits) {
 }
 
 Outcome Session::importPicture(const std::vector<std::uint8_t>& rgba, int width, int height) {
-  if (!hasMap_) return {false, {"no map is open"}, {}, {}, unchanged()};
+  if (!hasMap_) return {false, {"no map is open"}, {}, {}, unchanged(), {}};
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
-    return {false, {"the picture's pixels do not fill its size"}, {}, {}, unchanged()};
+    return {false, {"the picture's pixels do not fill its size"}, {}, {}, unchanged(), {}};
   Files next = now_;
   core::EditOutcome out = core::applyPicture(next.map, width, height, rgba.data());
   return step(std::move(next), std::move(out));
 }
 
 Outcome Session::step(Files next, core::EditOutcome out) {
-  Outcome o{out.ok, std::move(out.errors), std::move(out.warnings), std::move(out.hints), {}};
+  Outcome o{out.ok, std::move(out.errors), std::move(out.warnings), std::move(out.hints), {}, {}};
   if (out.ok && (next.scenario.bytes != now_.scenario.bytes || next.map.bytes != now_.map.bytes)) {
     undo_.push_back(std::move(now_));
     if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
@@ -174,7 +174,29 @@ Outcome Session::shift(std::vector<Files>& from, std::vector<Files>& to) {
   from.pop_back();
   o.ok = true;
   o.delta = since(to.back());
+  o.changed = changedSince(to.back());
   return o;
+}
+
+std::vector<Cell> Session::changedSince(const Files& before) const {
+  std::vector<Cell> out;
+  const auto add = [&out](const core::Change& c) {
+    Cell place{{}, 0, {}, core::changeText(c)};
+    if (c.kind == core::Change::Kind::kField) {
+      place.region = std::string(c.region->key);
+      place.number = c.number;
+      place.field = std::string(c.field->key);
+    } else if (c.kind == core::Change::Kind::kCell) {
+      place.region = "map";
+      place.number = c.y * layout::kMapWidth + c.x;
+      place.field = std::string(schema::kMapTerrain.key);
+    }
+    out.push_back(std::move(place));
+  };
+  for (const core::Change& c : core::scenarioChanges(before.scenario, now_.scenario)) add(c);
+  if (hasMap_)
+    for (const core::Change& c : core::mapChanges(before.map, now_.map)) add(c);
+  return out;
 }
 
 Delta Session::markSavedAs(std::vector<std::uint8_t> bytes) {

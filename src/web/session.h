@@ -106,6 +106,11 @@ struct Outcome {
   std::vector<std::string> warnings;  // of a written edit
   std::vector<std::string> hints;     // lines under the errors, to help mend them
   Delta delta;
+  // Of an undo or a redo: what it changed, a change each as `morlit diff`
+  // words it from the files before it to the files after, with its place
+  // (region "map" and the cell's number for a map cell; no region for the
+  // bytes no field shows and for a length).
+  std::vector<Cell> changed;
 };
 
 // A base or a task force on the map, as `morlit map` draws it.
@@ -193,6 +198,7 @@ class Session {
   // A new state of the files as the next undo step, when it differs.
   Outcome step(Files next, core::EditOutcome out);
   Outcome shift(std::vector<Files>& from, std::vector<Files>& to);
+  std::vector<Cell> changedSince(const Files& before) const;
   // What differs between `before` and the files now, the lists brought up
   // to date on the way.
   Delta since(const Files& before);

@@ -4,8 +4,9 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { gridCommand } from '../../src/web/js/grid/keys.js';
 import { Selection } from '../../src/web/js/grid/selection.js';
-import { shownRows, storedValue, TableModel } from '../../src/web/js/grid/table.js';
+import { storedValue, TableModel } from '../../src/web/js/grid/table.js';
 import { formatTsv, parseTsv } from '../../src/web/js/grid/tsv.js';
+import { findAll, nextMatch, parseFilter, viewRows } from '../../src/web/js/grid/view_rows.js';
 
 describe('TSV as spreadsheets write it', () => {
   const cases = [
@@ -162,7 +163,93 @@ describe('the table', () => {
 
   test('"Hide blank records" shows the records in use, in order', () => {
     const m = new TableModel(region, table());
-    assert.deepEqual(shownRows(m, { hideBlank: false }), [0, 1, 2]);
-    assert.deepEqual(shownRows(m, { hideBlank: true }), [0, 2]);
+    assert.deepEqual(viewRows(m, { hideBlank: false }), [0, 1, 2]);
+    assert.deepEqual(viewRows(m, { hideBlank: true }), [0, 2]);
+  });
+});
+
+describe('the view: filter, sort, find', () => {
+  const region = {
+    key: 'ships',
+    numbered: true,
+    columns: [
+      { key: 'number', kind: 'number' },
+      { key: 'name', kind: 'name' },
+      { key: 'damage', kind: 'byte' },
+      { key: 'task_force', kind: 'byte' },
+    ],
+  };
+  // Five ships: two of task force 51, one blank.
+  const model = () =>
+    new TableModel(region, {
+      numbers: [1, 2, 3, 4, 5],
+      blank: [false, false, true, false, false],
+      cells: [
+        'kumotori',
+        '30',
+        '51 (Axis TF 1)',
+        'Seiryu',
+        '5',
+        '53 (Axis TF 3)',
+        '',
+        '0',
+        '0 (Unassigned)',
+        'Kinkaku',
+        '200',
+        '51 (Axis TF 1)',
+        'Akebono',
+        '5',
+        '101 (Allied TF 51)',
+      ],
+    });
+  const rows = (text, opts = {}) => {
+    const m = model();
+    const { terms, unknown } = parseFilter(text, region.columns);
+    return { numbers: viewRows(m, { terms, ...opts }).map((r) => m.numbers[r]), unknown };
+  };
+
+  const filters = [
+    ['a word any cell holds, ignoring case', 'KUMO', [1]],
+    ['a word in a meaning', 'allied', [5]],
+    ["a field's stored value, exactly", 'task_force=51', [1, 4]],
+    ['not a part of it', 'task_force=5', []],
+    ['a name exactly', 'name=Seiryu', [2]],
+    ['a number above', 'damage>5', [1, 4]],
+    ['a number below', 'damage<30', [2, 3, 5]],
+    ['every term', 'task_force=51 damage>100', [4]],
+    ['the record number', 'number>3', [4, 5]],
+    ['a comparison not yet a number filters nothing', 'damage>', [1, 2, 3, 4, 5]],
+  ];
+  for (const [what, text, want] of filters) {
+    test(what, () => assert.deepEqual(rows(text).numbers, want));
+  }
+
+  test('a term whose field the table lacks is named, and filters nothing', () => {
+    assert.deepEqual(rows('hull=3 task_force=51'), { numbers: [1, 4], unknown: ['hull'] });
+  });
+
+  test('sorts by stored value, names ignoring case, ties in record order, with the filter and blanks', () => {
+    const m = model();
+    const by = (column, dir, opts = {}) => viewRows(m, { sort: { column, dir }, ...opts }).map((r) => m.numbers[r]);
+    assert.deepEqual(by(2, 1), [3, 2, 5, 1, 4], 'damage ascending: 0, 5, 5, 30, 200');
+    assert.deepEqual(by(2, -1), [4, 1, 2, 5, 3], 'descending, ties still in record order');
+    assert.deepEqual(by(1, 1, { hideBlank: true }), [5, 4, 1, 2], 'names: Akebono, Kinkaku, kumotori, Seiryu');
+    assert.deepEqual(by(3, 1, { terms: parseFilter('damage>4', region.columns).terms }), [1, 4, 2, 5]);
+  });
+
+  test('find goes row by row from the selected cell and wraps', () => {
+    const m = model();
+    const order = viewRows(m);
+    const found = findAll(m, order, 'axis tf');
+    assert.deepEqual(found, [
+      { i: 0, c: 3 },
+      { i: 1, c: 3 },
+      { i: 3, c: 3 },
+    ]);
+    assert.equal(nextMatch(found, { i: 0, c: 3 }), 1);
+    assert.equal(nextMatch(found, { i: 3, c: 3 }), 0, 'wraps at the end');
+    assert.equal(nextMatch(found, { i: 0, c: 3 }, true), 2, 'back, wrapping at the start');
+    assert.equal(nextMatch(found, { i: 2, c: 0 }, true), 1);
+    assert.equal(nextMatch(findAll(m, order, 'nothing like it'), { i: 0, c: 0 }), -1);
   });
 });

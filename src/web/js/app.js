@@ -112,20 +112,32 @@ export class App {
   }
 
   undo() {
-    this.step(() => this.session.undo(), 'Undone.');
+    this.step(() => this.session.undo(), 'Undone');
   }
 
   redo() {
-    this.step(() => this.session.redo(), 'Redone.');
+    this.step(() => this.session.redo(), 'Redone');
   }
 
+  // An undo or a redo brings forward what it changed: its tab, its cells
+  // selected (or the map's cursor on its cell), and its words.
   step(shift, said) {
     if (!this.isOpen) return;
     for (const g of this.grids.values()) g.closeEditor();
     const out = shift();
     if (!out.ok) return;
     this.applyDelta(out.delta);
-    this.messages.status(said);
+    const [first] = out.changed;
+    if (first?.region === 'map') {
+      this.tabs.select('map');
+      this.map.moveCursor(first.number);
+    } else if (first && this.grids.has(first.region)) {
+      this.tabs.select(first.region);
+      const places = out.changed.filter((c) => c.region === first.region);
+      this.grids.get(first.region).selectCells(places);
+    }
+    const more = out.changed.length - 1;
+    this.messages.status(first ? `${said}: ${first.text}${more > 0 ? ` and ${more} more` : ''}` : `${said}.`);
   }
 
   // ---- files
@@ -276,6 +288,14 @@ export class App {
       e.preventDefault();
       if (e.shiftKey) this.saveAs();
       else this.save();
+      return;
+    }
+    // Find and Go to record, in the shown table; elsewhere the browser's own.
+    const grid = this.currentGrid();
+    if ((k === 'f' || k === 'g') && !e.shiftKey && grid && !grid.editor) {
+      e.preventDefault();
+      if (k === 'f') grid.openFind();
+      else grid.focusGoTo();
       return;
     }
     if (typingIn(e.target)) return;

@@ -24,7 +24,9 @@ export const reason = (err) => (err?.message ? err.message : String(err));
 // Whether a key goes to a text box rather than to the page.
 export function typingIn(target) {
   if (!target) return false;
-  if (target.isContentEditable || target.tagName === 'TEXTAREA') return true;
+  // A grid's active cell takes an input method's text, but is no text box.
+  if (target.isContentEditable) return target.getAttribute('role') !== 'gridcell';
+  if (target.tagName === 'TEXTAREA') return true;
   return (
     target.tagName === 'INPUT' &&
     !['button', 'checkbox', 'file', 'radio', 'submit', 'range', 'color'].includes(target.type)

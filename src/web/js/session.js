@@ -18,7 +18,8 @@
  *   count: string, errors: number, warnings: number, changes: Splice, dirty: boolean,
  *   mapDirty: boolean, canUndo: boolean, canRedo: boolean}} Delta
  * @typedef {{ok: boolean, errors: string[], warnings: string[], hints: string[],
- *   delta: Delta}} Outcome
+ *   delta: Delta, changed: Cell[]}} Outcome
+ *   changed: of an undo or a redo, each change as `morlit diff` words it, at its place
  * @typedef {{kind: 'bases'|'task_forces', number: number, x: number, y: number,
  *   colour: string, label: string, title: string, heading: string}} Marker
  */
@@ -54,6 +55,7 @@ function outcome(o) {
     warnings: list(o.warnings),
     hints: list(o.hints),
     delta: delta(o.delta),
+    changed: list(o.changed),
   };
 }
 

@@ -5,9 +5,12 @@
 import { el } from '../dom.js';
 import { gridCommand } from './keys.js';
 import { Selection } from './selection.js';
-import { shownRows, TableModel } from './table.js';
+import { TableModel } from './table.js';
 import { formatTsv, parseTsv } from './tsv.js';
 import { GridView } from './view.js';
+import { findAll, nextMatch, parseFilter, viewRows } from './view_rows.js';
+
+const SORTS = [null, 1, -1]; // a header's click: ascending, descending, record order
 
 export class Grid {
   // `region` as the schema gives it. `ctx` is what the grid needs of the
@@ -22,17 +25,31 @@ export class Grid {
     this.model = null;
     this.order = [];
     this.hideBlank = false;
+    this.terms = [];
+    this.sort = null; // {column, dir}
+    this.found = null; // the find's matches, as last searched
     this.selection = new Selection(0, this.columns.length);
     this.editor = null;
     this.dragging = false;
 
-    const id = `hide-blank-${this.key}`;
-    this.checkbox = el('input', { type: 'checkbox', id });
+    const id = (what) => `${what}-${this.key}`;
+    this.checkbox = el('input', { type: 'checkbox', id: id('hide-blank') });
     this.info = el('span', { className: 'grid-info' });
+    this.findButton = el('button', { type: 'button', text: 'Find' });
+    this.filterBox = el('input', { type: 'search', id: id('filter'), spellcheck: 'false', autocomplete: 'off' });
+    this.goToBox = el('input', { type: 'text', id: id('go-to'), inputmode: 'numeric', autocomplete: 'off' });
     this.bar = el(
       'div',
-      { className: 'panel-bar' },
-      el('span', { className: 'hide-blank' }, this.checkbox, el('label', { for: id, text: 'Hide blank records' })),
+      { className: 'panel-bar grid-bar' },
+      el(
+        'span',
+        { className: 'hide-blank' },
+        this.checkbox,
+        el('label', { for: id('hide-blank'), text: 'Hide blank records' }),
+      ),
+      el('span', { className: 'grid-box' }, el('label', { for: id('filter'), text: 'Filter' }), this.filterBox),
+      el('span', { className: 'grid-box' }, el('label', { for: id('go-to'), text: 'Go to record' }), this.goToBox),
+      this.findButton,
       this.info,
     );
     this.bar.hidden = !this.numbered;
@@ -44,16 +61,33 @@ export class Grid {
       className: this.numbered ? 'grid numbered' : 'grid',
     });
     this.wrap = el('div', { className: this.numbered ? 'grid-wrap numbered' : 'grid-wrap' }, this.table);
+    // The find box lies over the grid's corner, as a browser's does.
+    this.findBox = el('input', { type: 'search', 'aria-label': 'Find', spellcheck: 'false', autocomplete: 'off' });
+    this.matches = el('span', { role: 'status', 'aria-label': 'Matches', className: 'matches' });
+    const findBar = el(
+      'div',
+      { className: 'find-bar', role: 'search' },
+      this.findBox,
+      this.matches,
+      el('button', { type: 'button', text: 'Previous', 'aria-label': 'Previous match' }),
+      el('button', { type: 'button', text: 'Next', 'aria-label': 'Next match' }),
+      el('button', { type: 'button', text: 'Close', 'aria-label': 'Close find' }),
+    );
+    findBar.hidden = true;
+    this.findBar = findBar;
+    this.stage = el('div', { className: 'grid-stage' }, this.wrap, findBar);
     this.note = el('p', { className: 'empty', text: 'No scenario is open. Open one, the demo or a new one.' });
-    this.wrap.hidden = true;
-    panel.append(this.bar, this.note, this.wrap);
+    this.stage.hidden = true;
+    panel.append(this.bar, this.note, this.stage);
     this.view = new GridView({ wrap: this.wrap, grid: this.table, columns: this.columns, numbered: this.numbered });
+    this.wireBar();
 
-    this.checkbox.addEventListener('change', () => this.setHideBlank(this.checkbox.checked));
     this.table.addEventListener('mousedown', (e) => this.onMouseDown(e));
     this.table.addEventListener('mouseover', (e) => this.onMouseOver(e));
     this.table.addEventListener('dblclick', (e) => this.onDoubleClick(e));
     this.table.addEventListener('keydown', (e) => this.onKeyDown(e));
+    this.table.addEventListener('beforeinput', (e) => this.onBeforeInput(e));
+    this.table.addEventListener('compositionend', (e) => this.onCompositionEnd(e));
     document.addEventListener('mouseup', () => {
       this.dragging = false;
     });
@@ -75,7 +109,7 @@ export class Grid {
   load() {
     this.model = new TableModel(this.region, this.ctx.load(this.key));
     this.note.hidden = true;
-    this.wrap.hidden = false;
+    this.stage.hidden = false;
     this.view.model = this.model;
     this.view.fitColumns();
     this.reorder(false);
@@ -85,7 +119,8 @@ export class Grid {
   // the active cell stays on its record when it is still shown.
   reorder(keep) {
     const record = keep && this.order.length ? this.order[this.selection.focus.r] : null;
-    this.order = shownRows(this.model, { hideBlank: this.hideBlank });
+    this.order = viewRows(this.model, { hideBlank: this.hideBlank, terms: this.terms, sort: this.sort });
+    this.found = null;
     this.selection.resize(this.order.length, this.columns.length);
     if (record !== null) {
       let i = this.order.indexOf(record);
@@ -112,22 +147,25 @@ export class Grid {
 
   updateInfo() {
     if (!this.numbered || !this.model) return;
-    this.info.textContent = `${this.model.rows} records, ${this.model.inUse()} in use`;
+    const { rows } = this.model;
+    this.info.textContent =
+      this.order.length < rows
+        ? `${this.order.length} of ${rows} records shown`
+        : `${rows} records, ${this.model.inUse()} in use`;
   }
 
   // What an edit anywhere changed of this table.
   applyDelta(delta) {
     if (!this.model) return;
+    // The rows shown stay as they are, as a spreadsheet's filtered or
+    // sorted view does, until the view is asked again.
     const { cells, rows } = this.model.apply(delta);
     this.growFor(cells);
-    if (rows.length) {
-      this.updateInfo();
-      if (this.hideBlank) {
-        this.reorder(true);
-        return;
-      }
+    if (rows.length) this.updateInfo();
+    if (cells.length || rows.length) {
+      this.found = null;
+      this.view.redraw();
     }
-    if (cells.length || rows.length) this.view.redraw();
   }
 
   // Columns wide enough for the longest new text of each.
@@ -165,16 +203,52 @@ export class Grid {
     this.drawSelection(takeFocus);
   }
 
-  // Selects the cell of record `number`'s `field`, showing hidden rows if
-  // it is one of them.
+  // Selects the cell of record `number`'s `field` (its first field when
+  // none), clearing the filter and "Hide blank records" when they hide it;
+  // returns what it cleared, as words.
   select(number, field) {
     if (!this.model) this.load();
     const record = this.numbered ? this.model.rowOf.get(number) : 0;
-    if (record === undefined) return;
-    if (!this.order.includes(record)) this.setHideBlank(false);
+    if (record === undefined) return [];
+    const cleared = [];
+    if (!this.order.includes(record)) {
+      if (this.terms.length || this.filterBox.value.trim()) cleared.push('the filter');
+      if (this.hideBlank) cleared.push('"Hide blank records"');
+      this.filterBox.value = '';
+      this.terms = [];
+      this.checkbox.checked = false;
+      this.hideBlank = false;
+      this.reorder(false);
+    }
     let c = this.columns.findIndex((col) => col.key === field);
     if (c < 0) c = this.first;
     this.moveTo({ r: this.order.indexOf(record), c }, false, true);
+    return cleared;
+  }
+
+  // Selects the cells of these records' fields, [{number, field}], as one
+  // rectangle from the first to the last shown; whether any is shown.
+  selectCells(places) {
+    if (!this.model) this.load();
+    let r0 = Infinity;
+    let r1 = -1;
+    let c0 = Infinity;
+    let c1 = -1;
+    const at = new Map(this.order.map((r, i) => [r, i]));
+    for (const { number, field } of places) {
+      const i = at.get(this.numbered ? this.model.rowOf.get(number) : 0);
+      const c = this.columns.findIndex((col) => col.key === field);
+      if (i === undefined || c < 0) continue;
+      r0 = Math.min(r0, i);
+      r1 = Math.max(r1, i);
+      c0 = Math.min(c0, c);
+      c1 = Math.max(c1, c);
+    }
+    if (r1 < 0) return false;
+    this.closeEditor();
+    this.selection.set({ r: r1, c: c1 }, { r: r0, c: c0 });
+    this.drawSelection(true);
+    return true;
   }
 
   // The cell of view row i, column c, as the edit names it.
@@ -187,6 +261,14 @@ export class Grid {
 
   onMouseDown(e) {
     if (e.button !== 0) return;
+    const header = this.view.headerAt(e.target);
+    if (header >= 0) {
+      e.preventDefault();
+      if (this.editor) this.commit(0, 0, 'leave');
+      this.sortBy(header);
+      this.view.headerCell(header).focus({ preventScroll: true });
+      return;
+    }
     const at = this.view.at(e.target);
     if (!at) return;
     if (this.editor && this.editor.r === at.r && this.editor.c === at.c) return; // inside the text box
@@ -215,9 +297,167 @@ export class Grid {
   // ---- keys
 
   onKeyDown(e) {
-    if (this.editor || !this.view.at(e.target)) return;
+    if (this.editor) return;
+    const header = this.view.headerAt(e.target);
+    if (header >= 0) {
+      this.onHeaderKey(e, header);
+      return;
+    }
+    if (!this.view.at(e.target)) return;
+    // Up from the first row goes to the headers, where Enter sorts.
+    if (e.key === 'ArrowUp' && !e.shiftKey && !e.ctrlKey && !e.metaKey && this.selection.focus.r === 0) {
+      e.preventDefault();
+      this.view.headerCell(this.selection.focus.c).focus();
+      return;
+    }
     const cmd = gridCommand(e);
     if (cmd && this.run(cmd) !== false) e.preventDefault();
+  }
+
+  // Text that comes to the active cell without a key press starts an edit
+  // with that text, as typing does; the cell itself never changes.
+  onBeforeInput(e) {
+    if (this.editor || !this.view.at(e.target)) return;
+    if (e.inputType === 'insertCompositionText') return; // ends in compositionend
+    e.preventDefault();
+    if ((e.inputType === 'insertText' || e.inputType === 'insertReplacementText') && e.data) {
+      this.startEdit(e.data);
+    }
+  }
+
+  onCompositionEnd(e) {
+    if (this.editor || !this.view.at(e.target)) return;
+    // What the composition left in the cell goes; the edit takes it.
+    this.view.redraw();
+    if (e.data) this.startEdit(e.data);
+  }
+
+  onHeaderKey(e, c) {
+    const to = (col) => this.view.headerCell(Math.max(0, Math.min(this.columns.length - 1, col))).focus();
+    if (e.key === 'Enter' || e.key === ' ') this.sortBy(c);
+    else if (e.key === 'ArrowLeft') to(c - 1);
+    else if (e.key === 'ArrowRight') to(c + 1);
+    else if (e.key === 'Home') to(0);
+    else if (e.key === 'End') to(this.columns.length - 1);
+    else if (e.key === 'ArrowDown') this.moveTo({ r: 0, c });
+    else return;
+    e.preventDefault();
+  }
+
+  // ---- the view: sort, filter, find, go to
+
+  // Ascending, then descending, then record order again.
+  sortBy(c) {
+    if (!this.model) return;
+    const now = this.sort && this.sort.column === c ? this.sort.dir : null;
+    const dir = SORTS[(SORTS.indexOf(now) + 1) % SORTS.length];
+    this.sort = dir === null ? null : { column: c, dir };
+    this.view.markSort(this.sort);
+    this.reorder(true);
+  }
+
+  setFilter(text) {
+    if (!this.model) return;
+    const { terms, unknown } = parseFilter(text, this.columns);
+    this.terms = terms;
+    if (unknown.length) {
+      this.ctx.messages.alert(
+        unknown.map((f) => `The filter's term ${JSON.stringify(f)} names no field of ${this.key}: it filters nothing.`),
+      );
+    }
+    this.reorder(true);
+  }
+
+  openFind() {
+    if (!this.model) return;
+    this.findBar.hidden = false;
+    this.findBox.focus();
+    this.findBox.select();
+    this.countMatches();
+  }
+
+  closeFind() {
+    this.findBar.hidden = true;
+    this.drawSelection(true);
+  }
+
+  countMatches(current = -1) {
+    const text = this.findBox.value;
+    if (!text) {
+      this.matches.textContent = '';
+      return;
+    }
+    this.found ??= findAll(this.model, this.order, text);
+    this.matches.textContent = !this.found.length
+      ? 'No match'
+      : current >= 0
+        ? `${current + 1} of ${this.found.length}`
+        : `${this.found.length} ${this.found.length === 1 ? 'match' : 'matches'}`;
+  }
+
+  // The next match from the selected cell, row by row, wrapping at the end.
+  findNext(back) {
+    if (!this.model || !this.findBox.value) return;
+    this.found ??= findAll(this.model, this.order, this.findBox.value);
+    const k = nextMatch(this.found, this.selection.focus, back);
+    this.countMatches(k);
+    if (k < 0) return;
+    const { i, c } = this.found[k];
+    this.selection.moveTo({ r: i, c });
+    this.drawSelection(false);
+    this.view.show(i, c);
+  }
+
+  // Ctrl+G and the "Go to record" box: that record's first field.
+  goTo(text) {
+    if (!this.model) return;
+    const n = Number(text.trim());
+    const first = this.region.first;
+    const last = this.region.last;
+    if (!/^\s*\d+\s*$/.test(text) || n < first || n > last) {
+      this.ctx.messages.alert(`${this.key} has records ${first} to ${last}`);
+      return;
+    }
+    const cleared = this.select(n, this.columns[this.first].key);
+    if (cleared.length) {
+      this.ctx.messages.status(`${cleared.join(' and ')} cleared, to show ${this.key} ${n}.`);
+    } else {
+      this.ctx.messages.clear();
+    }
+  }
+
+  focusGoTo() {
+    if (!this.numbered) return;
+    this.goToBox.focus();
+    this.goToBox.select();
+  }
+
+  wireBar() {
+    this.checkbox.addEventListener('change', () => this.setHideBlank(this.checkbox.checked));
+    this.filterBox.addEventListener('input', () => this.setFilter(this.filterBox.value));
+    this.goToBox.addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      this.goTo(this.goToBox.value);
+    });
+    this.findButton.addEventListener('click', () => this.openFind());
+    this.findBox.addEventListener('input', () => {
+      this.found = null;
+      this.countMatches();
+    });
+    this.findBox.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        this.findNext(e.shiftKey);
+      } else if (e.key === 'Escape') {
+        e.preventDefault();
+        this.closeFind();
+      }
+    });
+    const [prev, next, close] = this.findBar.querySelectorAll('button');
+    prev.addEventListener('click', () => this.findNext(true));
+    next.addEventListener('click', () => this.findNext(false));
+    close.addEventListener('click', () => this.closeFind());
   }
 
   // Carries out a key's command; false when it leaves the key alone.

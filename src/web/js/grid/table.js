@@ -68,10 +68,3 @@ export class TableModel {
     return n;
   }
 }
-
-// The rows a view shows, in order: every record, or those in use.
-export function shownRows(model, { hideBlank }) {
-  const out = [];
-  for (let r = 0; r < model.rows; r++) if (!(hideBlank && model.numbered && model.blank[r])) out.push(r);
-  return out;
-}

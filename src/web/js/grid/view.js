@@ -41,6 +41,8 @@ export class GridView {
       h.setAttribute('role', 'columnheader');
       h.title = col.doc;
       h.textContent = col.key;
+      // Reached with the arrow keys from the first row; Enter sorts.
+      h.tabIndex = -1;
       this.head.append(h);
     }
     this.grid.append(this.head);
@@ -177,12 +179,42 @@ export class GridView {
       cell.classList.toggle('sel', selected && multi);
       cell.classList.toggle('active', active);
       cell.tabIndex = active ? 0 : -1;
+      // The active cell takes text that comes without a key press (an
+      // input method, the emoji picker, dictation): see Grid.onBeforeInput.
+      const takesText = active && !editing && !(this.numbered && c === 0);
+      if (takesText !== cell.isContentEditable) {
+        if (takesText) {
+          cell.contentEditable = 'true';
+          cell.spellcheck = false;
+        } else {
+          cell.removeAttribute('contenteditable');
+        }
+      }
     }
   }
 
   // The cells of the rows drawn, brought up to date.
   redraw() {
     for (const [i, row] of this.pool.byIndex) this.drawRow(i, row, false);
+  }
+
+  headerCell(c) {
+    return this.head.children[c];
+  }
+
+  // The column of a header element of this grid, or -1.
+  headerAt(element) {
+    const h = element?.closest?.('[role="columnheader"]');
+    return h && h.parentElement === this.head ? Array.prototype.indexOf.call(this.head.children, h) : -1;
+  }
+
+  // The sorted column's header says so; the others say nothing.
+  markSort(sort) {
+    for (let c = 0; c < this.head.children.length; c++) {
+      const h = this.head.children[c];
+      if (sort && sort.column === c) h.setAttribute('aria-sort', sort.dir > 0 ? 'ascending' : 'descending');
+      else h.removeAttribute('aria-sort');
+    }
   }
 
   cell(i, c) {

@@ -355,6 +355,14 @@ export class MapTab {
     if (next !== this.zoom) this.setZoom(next, anchor);
   }
 
+  // The cursor on a cell, by its number, scrolled into view.
+  moveCursor(cell) {
+    this.cursor = { x: cell % this.width, y: Math.floor(cell / this.width) };
+    this.hover = null;
+    this.showCursor(true);
+    this.showCell();
+  }
+
   showCursor(scroll) {
     const ui = this.ui;
     const z = this.zoom;
