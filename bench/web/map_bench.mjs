@@ -8,19 +8,27 @@
 //     stamp to the end of the page's handling of it, the cell's pixels checked.
 // Not a test: nothing here fails on a slow machine.
 import { chromium } from 'playwright-core';
-import { pagePath, pageUrl, chromiumPath } from '../../tests/web/lib/page.mjs';
+import { chromiumPath, pagePath, pageUrl } from '../../tests/web/lib/page.mjs';
 
 const runs = Number(process.argv[2] || process.env.RUNS || 15);
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
-const fmt = (xs) => `median ${median(xs).toFixed(2)} ms (min ${Math.min(...xs).toFixed(2)}, max ${Math.max(...xs).toFixed(2)}, ${xs.length} runs)`;
+const fmt = (xs) =>
+  `median ${median(xs).toFixed(2)} ms (min ${Math.min(...xs).toFixed(2)}, max ${Math.max(...xs).toFixed(2)}, ${xs.length} runs)`;
 
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  args: [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ],
 });
 const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
 await page.goto(pageUrl);
@@ -42,18 +50,22 @@ async function zoomTo(z) {
 console.log(`page: ${pagePath}`);
 for (const z of [2, 16]) {
   await zoomTo(z);
-  const times = await page.evaluate(({ n }) => {
-    const warm = [], cold = [];
-    for (let i = 0; i < n; i++) {
-      let t = performance.now();
-      MorlitMap.redraw(false);
-      warm.push(performance.now() - t);
-      t = performance.now();
-      MorlitMap.redraw(true);
-      cold.push(performance.now() - t);
-    }
-    return { warm, cold };
-  }, { n: runs });
+  const times = await page.evaluate(
+    ({ n }) => {
+      const warm = [],
+        cold = [];
+      for (let i = 0; i < n; i++) {
+        let t = performance.now();
+        MorlitMap.redraw(false);
+        warm.push(performance.now() - t);
+        t = performance.now();
+        MorlitMap.redraw(true);
+        cold.push(performance.now() - t);
+      }
+      return { warm, cold };
+    },
+    { n: runs },
+  );
   console.log(`full redraw at ${z} px a cell, markers' cells as drawn: ${fmt(times.warm)} (aim 16 ms)`);
   console.log(`full redraw at ${z} px a cell, markers drawn afresh by the module: ${fmt(times.cold)} (aim 16 ms)`);
 }
@@ -67,7 +79,8 @@ await page.evaluate(() => {
     if (e.buttons !== 1) return;
     const end = performance.now();
     const r = c.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) / 8), y = Math.floor((e.clientY - r.top) / 8);
+    const x = Math.floor((e.clientX - r.left) / 8),
+      y = Math.floor((e.clientY - r.top) / 8);
     const px = c.getContext('2d').getImageData(x * 8 + 4, y * 8 + 4, 1, 1).data;
     window.__moves.push({ ms: end - e.timeStamp, rgb: [px[0], px[1], px[2]] });
   });
@@ -88,5 +101,7 @@ for (let s = 0; s < strokes; s++) {
 const moves = await page.evaluate(() => window.__moves);
 const hex = (rgb) => '#' + rgb.map((v) => v.toString(16).padStart(2, '0')).join('');
 const drawn = moves.filter((m) => hex(m.rgb) === want).length;
-console.log(`pointer move while painting -> its cell drawn: ${fmt(moves.map((m) => m.ms))} (${drawn} of ${moves.length} cells read back in the code's colour)`);
+console.log(
+  `pointer move while painting -> its cell drawn: ${fmt(moves.map((m) => m.ms))} (${drawn} of ${moves.length} cells read back in the code's colour)`,
+);
 await browser.close();

@@ -9,20 +9,23 @@
 // Not a test: nothing here fails on a slow machine.
 import { statSync } from 'node:fs';
 import { chromium } from 'playwright-core';
-import { pagePath, pageUrl, chromiumPath } from '../../tests/web/lib/page.mjs';
+import { chromiumPath, pagePath, pageUrl } from '../../tests/web/lib/page.mjs';
 
 const runs = Number(process.argv[2] || process.env.RUNS || 15);
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
-const fmt = (xs) => `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)}, ${xs.length} runs)`;
+const fmt = (xs) =>
+  `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)}, ${xs.length} runs)`;
 
 // In the page, before its script: note when "Open the demo" is first enabled,
 // and the time of each Enter keydown, ahead of the page's own handlers.
 function probe() {
-  const button = () => [...document.querySelectorAll('button')]
-    .find((b) => (b.getAttribute('aria-label') || b.textContent).trim() === 'Open the demo');
+  const button = () =>
+    [...document.querySelectorAll('button')].find(
+      (b) => (b.getAttribute('aria-label') || b.textContent).trim() === 'Open the demo',
+    );
   const look = () => {
     const b = button();
     if (b && !b.disabled && b.getAttribute('aria-disabled') !== 'true' && window.__readyAt === undefined) {
@@ -30,7 +33,13 @@ function probe() {
     }
   };
   new MutationObserver(look).observe(document, { subtree: true, childList: true, attributes: true });
-  window.addEventListener('keydown', (e) => { if (e.key === 'Enter') window.__enterAt = performance.now(); }, true);
+  window.addEventListener(
+    'keydown',
+    (e) => {
+      if (e.key === 'Enter') window.__enterAt = performance.now();
+    },
+    true,
+  );
 }
 
 // In the page: resolves with the times at which the count status and the
@@ -41,14 +50,21 @@ function awaitUpdate({ count, change }) {
   const panelOf = (name) => {
     const tab = [...document.querySelectorAll('[role=tab]')].find((x) => x.textContent.trim() === name);
     if (!tab) return null;
-    return document.getElementById(tab.getAttribute('aria-controls')) ||
-      document.querySelector(`[role=tabpanel][aria-labelledby~="${tab.id}"]`);
+    return (
+      document.getElementById(tab.getAttribute('aria-controls')) ||
+      document.querySelector(`[role=tabpanel][aria-labelledby~="${tab.id}"]`)
+    );
   };
-  const counted = () => [...document.querySelectorAll('[role=status], output')].some((s) => s.textContent.includes(count));
+  const counted = () =>
+    [...document.querySelectorAll('[role=status], output')].some((s) => s.textContent.includes(count));
   const changed = () => (panelOf('Changes')?.textContent ?? '').includes(change);
   return new Promise((resolve) => {
     const t = { start: null, count: null, changes: null, frame: null };
-    const finish = () => { obs.disconnect(); clearTimeout(timer); resolve(t); };
+    const finish = () => {
+      obs.disconnect();
+      clearTimeout(timer);
+      resolve(t);
+    };
     const timer = setTimeout(finish, 2000);
     const look = () => {
       if (window.__enterAt === undefined) return;
@@ -58,7 +74,10 @@ function awaitUpdate({ count, change }) {
       if (t.changes === null && changed()) t.changes = now;
       if (t.count !== null && t.changes !== null) {
         obs.disconnect();
-        requestAnimationFrame(() => { t.frame = performance.now(); finish(); });
+        requestAnimationFrame(() => {
+          t.frame = performance.now();
+          finish();
+        });
       }
     };
     const obs = new MutationObserver(look);
@@ -73,13 +92,24 @@ function awaitShown({ change }) {
   const panelOf = (name) => {
     const tab = [...document.querySelectorAll('[role=tab]')].find((x) => x.textContent.trim() === name);
     if (!tab) return null;
-    return document.getElementById(tab.getAttribute('aria-controls')) ||
-      document.querySelector(`[role=tabpanel][aria-labelledby~="${tab.id}"]`);
+    return (
+      document.getElementById(tab.getAttribute('aria-controls')) ||
+      document.querySelector(`[role=tabpanel][aria-labelledby~="${tab.id}"]`)
+    );
   };
   return new Promise((resolve) => {
     let pressed = null;
-    window.addEventListener('pointerdown', () => { pressed ??= performance.now(); }, { capture: true, once: true });
-    const timer = setTimeout(() => { obs.disconnect(); resolve(null); }, 2000);
+    window.addEventListener(
+      'pointerdown',
+      () => {
+        pressed ??= performance.now();
+      },
+      { capture: true, once: true },
+    );
+    const timer = setTimeout(() => {
+      obs.disconnect();
+      resolve(null);
+    }, 2000);
     const obs = new MutationObserver(() => {
       const p = panelOf('Changes');
       if (pressed === null || !p || p.hidden || !p.textContent.includes(change)) return;
@@ -94,8 +124,15 @@ function awaitShown({ change }) {
 
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  args: [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ],
 });
 const ready = [];
 const toCount = [];
@@ -128,7 +165,8 @@ try {
     await page.keyboard.press('Enter');
     const t = await update;
     if (t.count !== null) toCount.push(t.count - t.start);
-    if (t.changes !== null) toChanges.push(t.changes - t.start); else hiddenStale++;
+    if (t.changes !== null) toChanges.push(t.changes - t.start);
+    else hiddenStale++;
     if (t.frame !== null) toFrame.push(t.frame - t.start);
     const showing = page.evaluate(awaitShown, want);
     await page.waitForFunction(() => window.__shownArmed === true);
@@ -150,5 +188,8 @@ if (toChanges.length) {
   console.log(`Enter committing an edit -> the Changes panel up to date: ${fmt(toChanges)} (aim 16 ms)`);
   console.log(`Enter committing an edit -> the frame after both: ${fmt(toFrame)}`);
 }
-if (hiddenStale) console.log(`in ${hiddenStale} of ${runs} runs the hidden Changes panel was not brought up to date within 2 s of the edit (it is filled when shown)`);
+if (hiddenStale)
+  console.log(
+    `in ${hiddenStale} of ${runs} runs the hidden Changes panel was not brought up to date within 2 s of the edit (it is filled when shown)`,
+  );
 if (shown.length) console.log(`press on the "Changes" tab -> its panel showing the change: ${fmt(shown)}`);
