@@ -10,8 +10,10 @@
 
 #include "cli/import.h"
 #include "cli/map_picture.h"
+#include "cli_support.h"
 #include "demo.h"
 #include "scenario/layout.h"
+#include "support.h"
 #include "web/session.h"
 
 namespace morlit {
@@ -469,6 +471,42 @@ TEST(WebSessionDelta, BringsWhatIsShownToWhatAFreshReadShows) {
   shown.apply(s.markMapSavedAs(s.mapBytes()), s);
   shown.expectSame(Shown::read(s), "saved");
   EXPECT_TRUE(shown.changes.empty());
+}
+
+// The Forces tab's numbers, JSON and chart are what `morlit forces` makes of
+// a file of the session's bytes now: after edits, and after they are undone.
+TEST(WebSessionForces, AreWhatTheCommandLineCountsOfTheBytesNow) {
+  web::Session s = demoSession();
+  const web::Outcome out =
+      s.edit({cell("ships", 2, "available", "222"), cell("air_units", 9, "base", "104"),
+              cell("ships", 38, "nationality", "0")});
+  ASSERT_TRUE(out.ok) << (out.errors.empty() ? "" : out.errors[0]);
+
+  // Kinkaku sunk, 27 more aircraft on Ginkaku, Corindi of no side.
+  const core::Forces f = s.forces();
+  const core::SideForces& axis = f.of(inuse::Side::kAxis);
+  EXPECT_EQ(axis.sunk, 4);
+  std::vector<int> carriers;
+  for (const core::Carrier& c : axis.carriers) carriers.push_back(c.ship);
+  EXPECT_EQ(carriers, (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(axis.carriers.back().aircraft, 48);
+  EXPECT_TRUE(axis.carriers.back().over());
+  EXPECT_EQ(f.of(inuse::Side::kNone).inUse, 1);
+  EXPECT_EQ(f.of(inuse::Side::kAllied).inUse, 29);
+
+  const test::ScratchFile file(s.bytes(), "EDITED.DAT");
+  const struct {
+    std::string format, page;
+  } forms[] = {{"json", s.forcesJson()}, {"svg", s.forcesSvg(file.path())}};
+  for (const auto& form : forms) {
+    const test::CliRun run = test::runCli({"forces", file.path(), "--format", form.format});
+    EXPECT_EQ(run.status, 0) << form.format;
+    EXPECT_EQ(run.out, form.page) << form.format;
+  }
+
+  s.undo();
+  const test::ScratchFile demoFile(demo::scenarioBytes(), "DEMO.DAT");
+  EXPECT_EQ(s.forcesJson(), test::runCli({"forces", demoFile.path(), "--format", "json"}).out);
 }
 
 // Edits at random over random files: whatever they write, the deltas keep up.

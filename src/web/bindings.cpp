@@ -28,6 +28,19 @@ val blankScenario() {
 }
 val blankMap() { return bytesOut(std::vector<std::uint8_t>(morlit::layout::kMapSize, 0)); }
 
+// value_object wants a setter for every field; a carrier never comes back.
+void noSet(morlit::core::Carrier&, bool) {}
+
+// One of a type for each side, as an array in the order of core::kSides:
+// Axis, Allied, none.
+template <class T>
+void bySide(const char* name) {
+  emscripten::value_array<std::array<T, 3>>(name)
+      .element(emscripten::index<0>())
+      .element(emscripten::index<1>())
+      .element(emscripten::index<2>());
+}
+
 // A call that gives bytes, as a Uint8Array.
 template <auto Call, class... Args>
 val bytesOf(const Session& s, Args... args) {
@@ -135,6 +148,60 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .field("heading", &Marker::heading);
   register_vector<Marker>("MarkerList");
 
+  namespace core = morlit::core;
+  value_object<core::ShipTypeCount>("ShipTypeCount")
+      .field("code", &core::ShipTypeCount::code)
+      .field("type", &core::ShipTypeCount::type)
+      .field("ships", &core::ShipTypeCount::ships);
+  register_vector<core::ShipTypeCount>("ShipTypeCountList");
+  value_object<core::Arrival>("Arrival")
+      .field("available", &core::Arrival::available)
+      .field("month", &core::Arrival::month)
+      .field("ships", &core::Arrival::ships);
+  register_vector<core::Arrival>("ArrivalList");
+  value_object<core::AircraftTypeCount>("AircraftTypeCount")
+      .field("aircraft", &core::AircraftTypeCount::aircraft)
+      .field("name", &core::AircraftTypeCount::name)
+      .field("ready", &core::AircraftTypeCount::ready)
+      .field("damaged", &core::AircraftTypeCount::damaged);
+  register_vector<core::AircraftTypeCount>("AircraftTypeCountList");
+  value_object<core::Carrier>("Carrier")
+      .field("ship", &core::Carrier::ship)
+      .field("name", &core::Carrier::name)
+      .field("shipClass", &core::Carrier::shipClass)
+      .field("capacity", &core::Carrier::capacity)
+      .field("aircraft", &core::Carrier::aircraft)
+      .field("over", &core::Carrier::over, &noSet);
+  register_vector<core::Carrier>("CarrierList");
+  value_object<core::TaskForceCount>("TaskForceCount")
+      .field("number", &core::TaskForceCount::number)
+      .field("ships", &core::TaskForceCount::ships);
+  register_vector<core::TaskForceCount>("TaskForceCountList");
+  value_object<core::SideForces>("SideForces")
+      .field("inUse", &core::SideForces::inUse)
+      .field("sunk", &core::SideForces::sunk)
+      .field("atStart", &core::SideForces::atStart)
+      .field("later", &core::SideForces::later)
+      .field("byType", &core::SideForces::byType)
+      .field("arrivals", &core::SideForces::arrivals)
+      .field("ready", &core::SideForces::ready)
+      .field("damaged", &core::SideForces::damaged)
+      .field("aircraft", &core::SideForces::aircraft)
+      .field("carriers", &core::SideForces::carriers)
+      .field("activeBases", &core::SideForces::activeBases)
+      .field("inactiveBases", &core::SideForces::inactiveBases)
+      .field("taskForces", &core::SideForces::taskForces);
+  bySide<core::SideForces>("SideForcesBySide");
+  bySide<int>("CountBySide");
+  value_object<core::MonthCount>("MonthCount")
+      .field("available", &core::MonthCount::available)
+      .field("month", &core::MonthCount::month)
+      .field("ships", &core::MonthCount::ships);
+  register_vector<core::MonthCount>("MonthCountList");
+  value_object<core::Forces>("Forces")
+      .field("sides", &core::Forces::sides)
+      .field("byMonth", &core::Forces::byMonth);
+
   function("schema", &schema);
   function("palette", &palette);
   function("paletteGpl", &paletteGpl);
@@ -171,6 +238,9 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .function("markerTiles", &bytesOf<&Session::markerTiles, int>)
       .function("mapPixels", &bytesOf<&Session::mapPixels, int, bool>)
       .function("mapSvg", &Session::mapSvg)
+      .function("forces", &Session::forces)
+      .function("forcesJson", &Session::forcesJson)
+      .function("forcesSvg", &Session::forcesSvg)
       .function("cellInfo", &Session::cellInfo)
       .function("fillCells", &Session::fillCells)
       .function("bytes", optional_override([](const Session& s) { return bytesOut(s.bytes()); }))

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/forces.h"
 #include "core/map_picture.h"
 #include "core/values.h"
 #include "scenario/image.h"
@@ -164,6 +165,14 @@ class Session {
   // --scenario` writes under `title`.
   std::vector<std::uint8_t> mapPixels(int scale, bool markers) const;
   std::string mapSvg(const std::string& title) const;
+  // What `morlit forces` counts of the scenario now; its JSON, the bytes
+  // `--format json` writes; and its chart as `--format svg` draws it for a
+  // file named `scenario`.
+  core::Forces forces() const { return core::countForces(now_.scenario); }
+  std::string forcesJson() const { return core::forcesJson(forces()); }
+  std::string forcesSvg(const std::string& scenario) const {
+    return core::forcesSvg(forces(), scenario);
+  }
   // "12,34: terrain 3; bases 3 \"Name\"; task_forces 51 (Allied)"
   std::string cellInfo(int x, int y) const;
   // The cells 4-connected to (x, y) that hold its code.

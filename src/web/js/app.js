@@ -6,6 +6,7 @@ import { ChangesPanel } from './changes_panel.js';
 import { CheckPanel } from './check_panel.js';
 import { byId, typingIn } from './dom.js';
 import { Doc, Files } from './files.js';
+import { ForcesTab } from './forces_tab.js';
 import { Grid } from './grid/grid.js';
 import { MapTab } from './map/map_tab.js';
 import { Messages } from './messages.js';
@@ -21,6 +22,7 @@ export const TABS = [
   ['air_units', 'Air units'],
   ['bases', 'Bases'],
   ['map', 'Map'],
+  ['forces', 'Forces'],
   ['check', 'Check'],
   ['changes', 'Changes'],
 ];
@@ -67,6 +69,13 @@ export class App {
     });
     this.tabs.panel('map').classList.add('panel-map');
     this.tabs.onShown('map', () => this.map.shown());
+    this.forces = new ForcesTab(this.tabs.panel('forces'), {
+      session,
+      doc: this.docs.scenario,
+      files: this.files,
+      goTo: (place) => this.goTo(place),
+    });
+    this.tabs.onShown('forces', () => this.forces.shown());
     this.check = new CheckPanel(this.tabs.panel('check'), { goTo: (f) => this.goTo(f) });
     this.changes = new ChangesPanel(this.tabs.panel('changes'));
     for (const key of ['check', 'changes']) this.tabs.panel(key).classList.add('panel-lines');
@@ -106,6 +115,7 @@ export class App {
   applyDelta(delta) {
     for (const g of this.grids.values()) g.applyDelta(delta);
     this.map.applyDelta(delta);
+    this.forces.changed();
     this.check.update(delta);
     this.changes.update(delta);
     this.refreshHeader(delta);
@@ -155,6 +165,7 @@ export class App {
       byId('file-name').textContent = name;
       this.grids.get(this.tabs.current)?.shown();
       this.map.reload();
+      this.forces.opened();
     }
     this.check.show(this.session.check());
     this.changes.show(this.session.changes());

@@ -29,6 +29,10 @@ export class Doc {
   }
 }
 
+// A file's name without its extension, for the names of what is made of
+// it; `fallback` when that leaves nothing.
+export const stemOf = (name, fallback) => (name || '').replace(/\.[^.]*$/, '') || fallback;
+
 function sameBytes(a, b) {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;

@@ -22,6 +22,16 @@
  *   changed: of an undo or a redo, each change as `morlit diff` words it, at its place
  * @typedef {{kind: 'bases'|'task_forces', number: number, x: number, y: number,
  *   colour: string, label: string, title: string, heading: string}} Marker
+ * @typedef {{inUse: number, sunk: number, atStart: number, later: number,
+ *   byType: {code: number, type: string, ships: number}[],
+ *   arrivals: {available: number, month: string, ships: number}[],
+ *   ready: number, damaged: number,
+ *   aircraft: {aircraft: number, name: string, ready: number, damaged: number}[],
+ *   carriers: {ship: number, name: string, shipClass: number, capacity: number, aircraft: number,
+ *     over: boolean}[],
+ *   activeBases: number, inactiveBases: number, taskForces: {number: number, ships: number}[]}} SideForces
+ * @typedef {{sides: SideForces[], byMonth: {available: number, month: string, ships: number[]}[]}} Forces
+ *   sides and each month's ships in the order Axis, Allied, none
  */
 
 // An embind vector as an array, the vector freed.
@@ -157,6 +167,29 @@ export class Session {
   }
   mapSvg(title) {
     return this.s.mapSvg(title);
+  }
+  /** @returns {Forces} */
+  forces() {
+    const f = this.s.forces();
+    return {
+      sides: f.sides.map((s) => ({
+        ...s,
+        byType: list(s.byType),
+        arrivals: list(s.arrivals),
+        aircraft: list(s.aircraft),
+        carriers: list(s.carriers),
+        taskForces: list(s.taskForces),
+      })),
+      byMonth: list(f.byMonth),
+    };
+  }
+  /** What `morlit forces --format json` writes of the bytes now. */
+  forcesJson() {
+    return this.s.forcesJson();
+  }
+  /** What `morlit forces --format svg` draws of the bytes now, for a file named `name`. */
+  forcesSvg(name) {
+    return this.s.forcesSvg(name);
   }
   cellInfo(x, y) {
     return this.s.cellInfo(x, y);

@@ -32,8 +32,8 @@ export const TABLES = [
   ['Air units', 'air_units'],
   ['Bases', 'bases'],
 ];
-// The map's tab comes right after the tables'.
-export const TABS = [...TABLES.map(([t]) => t), 'Map', 'Check', 'Changes'];
+// The map's tab comes right after the tables', then the forces'.
+export const TABS = [...TABLES.map(([t]) => t), 'Map', 'Forces', 'Check', 'Changes'];
 
 // One browser for a test file: launched before its first test, closed after
 // its last. `open(opts)` gives a fresh context with the page loaded,

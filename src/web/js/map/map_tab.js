@@ -4,6 +4,7 @@
 // fill's cells and takes every edit; this tab shows what it is given and
 // hands cell numbers and typed codes back.
 import { el } from '../dom.js';
+import { stemOf } from '../files.js';
 import { cellAtPoint, lineCells, rectCells } from './cells.js';
 import { decodePicture, encode } from './picture.js';
 import { MapView } from './view.js';
@@ -263,7 +264,7 @@ export class MapTab {
   }
 
   stem() {
-    return (this.doc.name || 'map').replace(/\.[^.]*$/, '') || 'map';
+    return stemOf(this.doc.name, 'map');
   }
 
   downloadPng() {
