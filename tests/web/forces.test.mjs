@@ -165,8 +165,10 @@ test("the tables, the chart and the download are morlit forces' of the file, bef
   assert.equal(json.name, 'DEMO-forces.json');
   assert.deepEqual(json.bytes, forcesOf(saved, 'json'));
 
-  // Undone while the tab is shown, it shows the demo's again.
+  // Undone (each undo brings forward the table it changed), the tab shows
+  // the demo's again.
   for (let i = 0; i < 3; i++) await page.getByRole('button', { name: 'Undo', exact: true }).click();
+  await showTab(page, 'Forces');
   await expectTab(page, demo);
   assert.deepEqual(await chartSvg(page), forcesOf(demo, 'svg'));
   assert.deepEqual(errors, []);

@@ -95,7 +95,7 @@ export class ForcesTab {
 
   changed() {
     this.stale = true;
-    if (!this.panel.hidden) this.draw();
+    if (!this.panel.inert) this.draw();
   }
 
   shown() {
