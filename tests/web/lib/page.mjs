@@ -212,6 +212,7 @@ export async function shownNumbers(grid) {
     const box = g.parentElement;
     const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
     const seen = new Map();
+    const was = box.scrollTop;
     box.scrollTop = 0;
     for (;;) {
       await frame();
@@ -222,6 +223,9 @@ export async function shownNumbers(grid) {
       if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) break;
       box.scrollTop += Math.max(1, box.clientHeight - 30);
     }
+    // Back where it was, as a person scrolls back.
+    box.scrollTop = was;
+    await frame();
     return [...seen.entries()].sort((a, b) => a[0] - b[0]).map(([, n]) => n);
   });
 }

@@ -399,7 +399,8 @@ export class Grid {
   findNext(back) {
     if (!this.model || !this.findBox.value) return;
     this.found ??= findAll(this.model, this.order, this.findBox.value);
-    const k = nextMatch(this.found, this.selection.focus, back);
+    const { r, c: col } = this.selection.focus;
+    const k = nextMatch(this.found, { i: r, c: col }, back);
     this.countMatches(k);
     if (k < 0) return;
     const { i, c } = this.found[k];
@@ -420,7 +421,7 @@ export class Grid {
     }
     const cleared = this.select(n, this.columns[this.first].key);
     if (cleared.length) {
-      this.ctx.messages.status(`${cleared.join(' and ')} cleared, to show ${this.key} ${n}.`);
+      this.ctx.messages.status(`Cleared ${cleared.join(' and ')} to show ${this.key} ${n}.`);
     } else {
       this.ctx.messages.clear();
     }
