@@ -321,7 +321,15 @@ export function engineSuite({ engine, title, launch }) {
           await typeInto(p, grid2, 1, 'fuel', '7');
           const again = await download(p, 'Save as');
           assert.equal(again.name, 'SMALL.DAT');
-          sameBytes(again.bytes, imported(small, { ships: [...first.ships, { number: 1, fuel: 7 }] }).bytes, 'the second save');
+          const second = [...first.ships, { number: 1, fuel: 7 }];
+          sameBytes(again.bytes, imported(small, { ships: second }).bytes, 'the second save');
+
+          // Ctrl+S is the page's "Save", not the browser's "Save Page As".
+          const grid3 = await showGrid(p, 'ships');
+          await typeInto(p, grid3, 2, 'fuel', '8');
+          const keyed = await p.download(() => p.press('Control+s'));
+          assert.equal(keyed.name, 'SMALL.DAT');
+          sameBytes(keyed.bytes, imported(small, { ships: [...second, { number: 2, fuel: 8 }] }).bytes, 'the save by Ctrl+S');
         });
       });
 
@@ -348,6 +356,10 @@ export function engineSuite({ engine, title, launch }) {
           await openDemo(p);
           await showTab(p, 'Map');
           const canvas = await find(p, by.role('application', 'Map'));
+          const width = () => p.run((Q, c) => c.getBoundingClientRect().width, canvas);
+          const before = await width();
+          await click(p, by.role('button', 'Zoom in'));
+          await until(width, (w) => w > before, 'the map drawn larger');
           await click(p, by.role('radio', 'Pencil'));
           await click(p, by.role('button', '7'));
           assert.equal(await p.run((Q, el) => el.value, await find(p, by.role('spinbutton', 'Terrain'))), '7');
