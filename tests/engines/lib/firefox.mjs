@@ -22,6 +22,10 @@ export async function launch() {
     executablePath: firefoxPath,
     headless: true,
     defaultViewport: { width: 1280, height: 800 },
+    // Firefox's own switch for its test runs: no connection but to this
+    // machine, and remote settings (which a release build would otherwise
+    // keep looking up) left alone.
+    env: { ...process.env, MOZ_DISABLE_NONLOCAL_CONNECTIONS: '1' },
     // Through the BiDi session's browser.setDownloadBehavior: no dialog.
     downloadBehavior: { policy: 'allow', downloadPath: downloads },
     extraPrefsFirefox: {
