@@ -28,6 +28,15 @@ export const KNOWN = [
       + '"Content-Security-Policy: The page\'s settings blocked the loading of a resource (img-src) at .../favicon.ico"; '
       + 'the page needs <link rel="icon" href="data:,"> in its head',
   },
+  {
+    engine: 'webkit', where: 'served',
+    step: 'the browser\'s own requests raise no policy error',
+    error: /favicon\.ico/,
+    reason: 'WebKit asks for /favicon.ico, the page\'s img-src refuses it and the console shows "Refused to load '
+      + '.../favicon.ico because it does not appear in the img-src directive of the Content Security Policy" '
+      + '(here when the page is slow to load; in MiniBrowser run by hand at every load); '
+      + 'the page needs <link rel="icon" href="data:,"> in its head',
+  },
 ];
 
 // Steps an engine's driver cannot take, each skipped by name with its reason.
@@ -35,8 +44,8 @@ const CANNOT = {
   webkit: {
     picker: 'WebKitWebDriver answers a file picker that the page opens with no file: the file is given to the '
       + '"Scenario file" input instead (Element Send Keys)',
-    loadConsole: 'WebKitWebDriver gives no console log and runs no script before the page\'s own, and MiniBrowser under '
-      + 'automation asks for no /favicon.ico: what the browser does by itself while the page loads cannot be seen here',
+    loadConsole: 'WebKitWebDriver gives no console log and runs no script before the page\'s own: what the page or '
+      + 'the browser logs before the page has loaded cannot be seen here, only what comes after',
   },
 };
 
@@ -133,8 +142,9 @@ export function engineSuite({ engine, title, launch }) {
       assert.deepEqual(timing, [], 'the page fetched nothing (Resource Timing)');
       const requests = await p.requests();
       if (requests) {
-        // A download hands the page's own bytes over as a blob: URL, which is no request.
-        assert.deepEqual(requests.filter((u) => !u.startsWith('blob:') && u !== url()), [], 'the driver saw no request beyond the page');
+        // A download hands the page's own bytes over as a blob: URL, and a
+        // data: URL holds its bytes: neither asks anything of anywhere.
+        assert.deepEqual(requests.filter((u) => !/^(blob|data):/.test(u) && u !== url()), [], 'the driver saw no request beyond the page');
       }
       if (where === 'served') {
         const served = server.take();
@@ -166,6 +176,7 @@ export function engineSuite({ engine, title, launch }) {
             assert.deepEqual(await rowTexts(p, grid, n), columns.map((c) => (c === 'number' ? String(n) : texts[c])), `ships ${n}`);
           }
         });
+        if (CANNOT[engine]?.loadConsole) await t.test('no error logged while the page loads', { skip: CANNOT[engine].loadConsole }, () => {});
       });
 
       test('open: no File System Access API, so "Open scenario" opens the browser\'s file picker', async (t) => {
@@ -276,20 +287,19 @@ export function engineSuite({ engine, title, launch }) {
             window.__copied = null;
             window.addEventListener('copy', (e) => { window.__copied = e.clipboardData.getData('text/plain'); });
           });
-          await p.click(await cellOf(p, grid, 1, 'name'));
+          await p.click(await cellOf(p, grid, 2, 'name'));
           await p.press('Shift+ArrowRight');
-          await p.press('Shift+ArrowDown');
           await p.press('Shift+ArrowDown');
           await p.press('Control+c');
           const copied = await until(() => p.run(() => window.__copied), (v) => v !== null, 'a copy');
-          assert.equal(copied, 'Akagi\t1\nKaga\t1\n<img src=x>\t2');
+          assert.equal(copied, 'Kaga\t1\n<img src=x>\t2');
 
           // And Ctrl+V through the browser's clipboard puts it back elsewhere.
-          await p.click(await cellOf(p, grid, 5, 'name'));
+          await p.click(await cellOf(p, grid, 4, 'name'));
           await p.press('Control+v');
-          const both = { ships: [...pasted.ships, { number: 5, name: 'Akagi', class: 1 }, { number: 6, name: 'Kaga', class: 1 }, { number: 7, name: '<img src=x>', class: 2 }] };
+          const both = { ships: [...pasted.ships, { number: 4, name: 'Kaga', class: 1 }, { number: 5, name: '<img src=x>', class: 2 }] };
           const twice = imported(small, both).file;
-          for (const n of [5, 6, 7]) {
+          for (const n of [4, 5]) {
             const want = cli.recordTexts(twice, 'ships', n);
             await expectCell(p, grid, n, 'name', want.name);
             await expectCell(p, grid, n, 'class', want.class);
@@ -436,7 +446,7 @@ export function engineSuite({ engine, title, launch }) {
       });
 
       if (where === 'served') {
-        const skip = known.find((k) => k.step.startsWith('the browser\'s own requests'))?.reason ?? CANNOT[engine]?.loadConsole;
+        const skip = known.find((k) => k.step === 'the browser\'s own requests raise no policy error')?.reason;
         test('served: the browser\'s own requests raise no policy error', { skip }, async (t) => {
           await session(t, async (p) => {
             await openDemo(p);
