@@ -28,7 +28,8 @@ export async function takeDownload(dir, action, timeout = 10000) {
       }
       last = now;
     }
-    if (Date.now() > deadline) throw new Error(`no download in ${timeout} ms; the folder holds ${JSON.stringify(names)}`);
+    if (Date.now() > deadline)
+      throw new Error(`no download in ${timeout} ms; the folder holds ${JSON.stringify(names)}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }

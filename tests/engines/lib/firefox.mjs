@@ -41,10 +41,11 @@ export async function launch() {
     version,
     how: {
       launch: `puppeteer-core over WebDriver BiDi, ${firefoxPath} --headless, a fresh profile`,
-      downloads: 'BiDi browser.setDownloadBehavior into a folder of the test\'s own',
-      console: 'BiDi log entries (puppeteer\'s console and pageerror), and listeners put in by a preload script before the page\'s own',
-      requests: 'BiDi network events, and the static server\'s log',
-      clipboard: 'the headless browser\'s own clipboard: Ctrl+C and Ctrl+V as keys',
+      downloads: "BiDi browser.setDownloadBehavior into a folder of the test's own",
+      console:
+        "BiDi log entries (puppeteer's console and pageerror), and listeners put in by a preload script before the page's own",
+      requests: "BiDi network events, and the static server's log",
+      clipboard: "the headless browser's own clipboard: Ctrl+C and Ctrl+V as keys",
     },
     async open(url) {
       const page = await browser.newPage();

@@ -22,7 +22,11 @@ export const by = {
 };
 
 export function inPage() {
-  const norm = (s) => String(s ?? '').replace(/\u00a0/g, ' ').replace(/\s+/g, ' ').trim();
+  const norm = (s) =>
+    String(s ?? '')
+      .replace(/\u00a0/g, ' ')
+      .replace(/\s+/g, ' ')
+      .trim();
   const test = (m, s) => {
     if (!m) return true;
     if (m.exact !== undefined) return s === m.exact;
@@ -53,8 +57,23 @@ export function inPage() {
   }
 
   // Roles whose name is their text when nothing names them otherwise.
-  const FROM_CONTENT = new Set(['button', 'link', 'tab', 'gridcell', 'columnheader', 'rowheader', 'cell',
-    'heading', 'radio', 'checkbox', 'option', 'menuitem', 'treeitem', 'row', 'switch']);
+  const FROM_CONTENT = new Set([
+    'button',
+    'link',
+    'tab',
+    'gridcell',
+    'columnheader',
+    'rowheader',
+    'cell',
+    'heading',
+    'radio',
+    'checkbox',
+    'option',
+    'menuitem',
+    'treeitem',
+    'row',
+    'switch',
+  ]);
 
   // A label's text without the control it holds.
   function labelText(label, control) {
@@ -79,14 +98,20 @@ export function inPage() {
   function nameOf(el) {
     const ids = el.getAttribute('aria-labelledby');
     if (ids) {
-      const s = ids.split(/\s+/).map((id) => document.getElementById(id)).filter(Boolean)
-        .map((r) => norm(r.textContent)).join(' ');
+      const s = ids
+        .split(/\s+/)
+        .map((id) => document.getElementById(id))
+        .filter(Boolean)
+        .map((r) => norm(r.textContent))
+        .join(' ');
       if (norm(s)) return norm(s);
     }
     const aria = el.getAttribute('aria-label');
     if (aria && norm(aria)) return norm(aria);
     if (el.matches('input, select, textarea')) {
-      const s = labelsOf(el).map((l) => labelText(l, el)).join(' ');
+      const s = labelsOf(el)
+        .map((l) => labelText(l, el))
+        .join(' ');
       if (norm(s)) return norm(s);
       if (['button', 'submit', 'reset'].includes(el.type) && el.value) return norm(el.value);
     } else if (FROM_CONTENT.has(roleOf(el))) {
@@ -115,7 +140,14 @@ export function inPage() {
         if (test(q.ownText, norm(n.data)) && !els.includes(n.parentElement)) els.push(n.parentElement);
       }
     } else if (q.label) {
-      els = [...root.querySelectorAll('input, select, textarea')].filter((el) => test(q.label, labelsOf(el).map((l) => labelText(l, el)).join(' ')));
+      els = [...root.querySelectorAll('input, select, textarea')].filter((el) =>
+        test(
+          q.label,
+          labelsOf(el)
+            .map((l) => labelText(l, el))
+            .join(' '),
+        ),
+      );
     } else {
       els = [...root.querySelectorAll('*')].filter((el) => roleOf(el) === q.role);
       if (q.name) els = els.filter((el) => test(q.name, nameOf(el)));

@@ -8,9 +8,31 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import * as cli from '../../web/lib/cli.mjs';
 import {
-  alerts, by, cellOf, cellText, click, count, dispatchPaste, download, expectAlert, expectCell, expectChanges,
-  expectCheck, expectCount, expectMessage, expectSelected, find, headers, openDemo, openFile, ready, rowTexts,
-  showGrid, showTab, textOf, typeInto, until,
+  alerts,
+  by,
+  cellOf,
+  cellText,
+  click,
+  count,
+  dispatchPaste,
+  download,
+  expectAlert,
+  expectCell,
+  expectChanges,
+  expectCheck,
+  expectCount,
+  expectMessage,
+  expectSelected,
+  find,
+  headers,
+  openDemo,
+  openFile,
+  ready,
+  rowTexts,
+  showGrid,
+  showTab,
+  typeInto,
+  until,
 } from './page.mjs';
 import { servePage } from './server.mjs';
 
@@ -21,31 +43,37 @@ const MAP_WIDTH = 100;
 // that the other steps still see every other error.
 export const KNOWN = [
   {
-    engine: 'firefox', where: 'served',
-    step: 'the browser\'s own requests raise no policy error',
+    engine: 'firefox',
+    where: 'served',
+    step: "the browser's own requests raise no policy error",
     error: /favicon\.ico/,
-    reason: 'Firefox asks the server for /favicon.ico, the page\'s img-src refuses it and the console shows '
-      + '"Content-Security-Policy: The page\'s settings blocked the loading of a resource (img-src) at .../favicon.ico"; '
-      + 'the page needs <link rel="icon" href="data:,"> in its head',
+    reason:
+      "Firefox asks the server for /favicon.ico, the page's img-src refuses it and the console shows " +
+      '"Content-Security-Policy: The page\'s settings blocked the loading of a resource (img-src) at .../favicon.ico"; ' +
+      'the page needs <link rel="icon" href="data:,"> in its head',
   },
   {
-    engine: 'webkit', where: 'served',
-    step: 'the browser\'s own requests raise no policy error',
+    engine: 'webkit',
+    where: 'served',
+    step: "the browser's own requests raise no policy error",
     error: /favicon\.ico/,
-    reason: 'WebKit asks for /favicon.ico, the page\'s img-src refuses it and the console shows "Refused to load '
-      + '.../favicon.ico because it does not appear in the img-src directive of the Content Security Policy" '
-      + '(here when the page is slow to load; in MiniBrowser run by hand at every load); '
-      + 'the page needs <link rel="icon" href="data:,"> in its head',
+    reason:
+      'WebKit asks for /favicon.ico, the page\'s img-src refuses it and the console shows "Refused to load ' +
+      '.../favicon.ico because it does not appear in the img-src directive of the Content Security Policy" ' +
+      '(here when the page is slow to load; in MiniBrowser run by hand at every load); ' +
+      'the page needs <link rel="icon" href="data:,"> in its head',
   },
 ];
 
 // Steps an engine's driver cannot take, each skipped by name with its reason.
 const CANNOT = {
   webkit: {
-    picker: 'WebKitWebDriver answers a file picker that the page opens with no file: the file is given to the '
-      + '"Scenario file" input instead (Element Send Keys)',
-    loadConsole: 'WebKitWebDriver gives no console log and runs no script before the page\'s own: what the page or '
-      + 'the browser logs before the page has loaded cannot be seen here, only what comes after',
+    picker:
+      'WebKitWebDriver answers a file picker that the page opens with no file: the file is given to the ' +
+      '"Scenario file" input instead (Element Send Keys)',
+    loadConsole:
+      "WebKitWebDriver gives no console log and runs no script before the page's own: what the page or " +
+      'the browser logs before the page has loaded cannot be seen here, only what comes after',
   },
 };
 
@@ -53,11 +81,16 @@ const CANNOT = {
 function smallScenario(dir) {
   const file = path.join(dir, 'SMALL.DAT');
   cli.morlit(['new', file]);
-  const r = cli.importValues(file, 'ships', [
-    { number: 1, name: 'Akagi', class: 1, damage: 0, fuel: 200 },
-    { number: 2, name: 'Kaga', class: 1, damage: 5, fuel: 180 },
-    { number: 3, name: '<img src=x>', class: 2, damage: 0, fuel: 150 },
-  ], dir);
+  const r = cli.importValues(
+    file,
+    'ships',
+    [
+      { number: 1, name: 'Akagi', class: 1, damage: 0, fuel: 200 },
+      { number: 2, name: 'Kaga', class: 1, damage: 5, fuel: 180 },
+      { number: 3, name: '<img src=x>', class: 2, damage: 0, fuel: 150 },
+    ],
+    dir,
+  );
   assert.equal(r.status, 0, r.stderr);
   return file;
 }
@@ -66,7 +99,10 @@ function smallScenario(dir) {
 function mapCodes(scenario, map, dir) {
   const out = path.join(dir, 'csv-out');
   cli.morlit(['export', '--format', 'csv', scenario, '--map', map, '-o', out]);
-  return cli.parseCsv(readFileSync(path.join(out, 'map.csv'), 'utf8')).filter((r) => r.length > 1).map((r) => r.map(Number));
+  return cli
+    .parseCsv(readFileSync(path.join(out, 'map.csv'), 'utf8'))
+    .filter((r) => r.length > 1)
+    .map((r) => r.map(Number));
 }
 
 // The bytes `morlit import map.csv --map COPY` writes for these codes.
@@ -144,17 +180,30 @@ export function engineSuite({ engine, title, launch }) {
       if (requests) {
         // A download hands the page's own bytes over as a blob: URL, and a
         // data: URL holds its bytes: neither asks anything of anywhere.
-        assert.deepEqual(requests.filter((u) => !/^(blob|data):/.test(u) && u !== url()), [], 'the driver saw no request beyond the page');
+        assert.deepEqual(
+          requests.filter((u) => !/^(blob|data):/.test(u) && u !== url()),
+          [],
+          'the driver saw no request beyond the page',
+        );
       }
       if (where === 'served') {
         const served = server.take();
-        assert.deepEqual(served.filter((s) => s !== 'GET /favicon.ico'), ['GET /morlit.html'], 'the server was asked for the page alone');
+        assert.deepEqual(
+          served.filter((s) => s !== 'GET /favicon.ico'),
+          ['GET /morlit.html'],
+          'the server was asked for the page alone',
+        );
       }
       const errors = await p.errors();
       const left = errors.filter((e) => !known.some((k) => k.error.test(e)) && !expectErrors.some((x) => x.test(e)));
       assert.deepEqual(left, [], 'no error on the console');
-      for (const x of expectErrors) assert.ok(errors.some((e) => x.test(e)), `the console shows ${x}; it shows ${JSON.stringify(errors)}`);
-      for (const k of known) if (errors.some((e) => k.error.test(e))) t.diagnostic(`known: ${k.step}: left for its own skip`);
+      for (const x of expectErrors)
+        assert.ok(
+          errors.some((e) => x.test(e)),
+          `the console shows ${x}; it shows ${JSON.stringify(errors)}`,
+        );
+      for (const k of known)
+        if (errors.some((e) => k.error.test(e))) t.diagnostic(`known: ${k.step}: left for its own skip`);
     }
 
     describe(`${title}, ${place}`, () => {
@@ -164,7 +213,13 @@ export function engineSuite({ engine, title, launch }) {
           await expectCount(p, cli.checkOf(demo).count);
           let grid = await showGrid(p, 'ships');
           const seiryu = cli.recordTexts(demo, 'ships', 1);
-          assert.deepEqual(await rowTexts(p, grid, 1), ['1', ...cli.csvHeader(demo, 'ships').slice(1).map((c) => seiryu[c])]);
+          assert.deepEqual(await rowTexts(p, grid, 1), [
+            '1',
+            ...cli
+              .csvHeader(demo, 'ships')
+              .slice(1)
+              .map((c) => seiryu[c]),
+          ]);
 
           await openFile(p, small, 'SMALL.DAT');
           await expectCount(p, cli.checkOf(small).count);
@@ -173,10 +228,15 @@ export function engineSuite({ engine, title, launch }) {
           assert.deepEqual(await headers(p, grid), columns);
           for (const n of [1, 2, 3]) {
             const texts = cli.recordTexts(small, 'ships', n);
-            assert.deepEqual(await rowTexts(p, grid, n), columns.map((c) => (c === 'number' ? String(n) : texts[c])), `ships ${n}`);
+            assert.deepEqual(
+              await rowTexts(p, grid, n),
+              columns.map((c) => (c === 'number' ? String(n) : texts[c])),
+              `ships ${n}`,
+            );
           }
         });
-        if (CANNOT[engine]?.loadConsole) await t.test('no error logged while the page loads', { skip: CANNOT[engine].loadConsole }, () => {});
+        if (CANNOT[engine]?.loadConsole)
+          await t.test('no error logged while the page loads', { skip: CANNOT[engine].loadConsole }, () => {});
       });
 
       test('open: no File System Access API, so "Open scenario" opens the browser\'s file picker', async (t) => {
@@ -191,7 +251,11 @@ export function engineSuite({ engine, title, launch }) {
               input.addEventListener('click', () => window.__picked++);
             });
             await p.click(button);
-            await until(() => p.run(() => window.__picked), (n) => n === 1, 'the file input clicked');
+            await until(
+              () => p.run(() => window.__picked),
+              (n) => n === 1,
+              'the file input clicked',
+            );
             await t.test('a file chosen in the picker opens', { skip: CANNOT[engine].picker }, () => {});
             return;
           }
@@ -201,7 +265,7 @@ export function engineSuite({ engine, title, launch }) {
         });
       });
 
-      test('keys: a value and Enter, Tab, the arrows, F2 and Esc; a refused value\'s alert; Undo and Redo', async (t) => {
+      test("keys: a value and Enter, Tab, the arrows, F2 and Esc; a refused value's alert; Undo and Redo", async (t) => {
         await session(t, async (p) => {
           await openFile(p, small, 'SMALL.DAT');
           const grid = await showGrid(p, 'ships');
@@ -217,7 +281,13 @@ export function engineSuite({ engine, title, launch }) {
           await expectSelected(p, grid, 3, 'nationality');
           await p.type('4');
           await p.press('Enter');
-          const edits = { ships: [{ number: 1, damage: 30 }, { number: 2, damage: 53 }, { number: 3, nationality: 4 }] };
+          const edits = {
+            ships: [
+              { number: 1, damage: 30 },
+              { number: 2, damage: 53 },
+              { number: 3, nationality: 4 },
+            ],
+          };
           const nationality = textsAfter(small, edits, 'ships', 3).nationality;
           assert.match(nationality, /^4 \(/);
           await expectCell(p, grid, 3, 'nationality', nationality);
@@ -235,7 +305,11 @@ export function engineSuite({ engine, title, launch }) {
             assert.equal(await p.run((Q, b) => b.value, box), '0', `${k} opens the value`);
             await p.type('9');
             await p.press('Escape');
-            await until(() => count(p, by.role('textbox'), grid), (n) => n === 0, 'the text box closed');
+            await until(
+              () => count(p, by.role('textbox'), grid),
+              (n) => n === 0,
+              'the text box closed',
+            );
             await expectCell(p, grid, 2, 'task_force', taskForce);
           }
 
@@ -265,14 +339,19 @@ export function engineSuite({ engine, title, launch }) {
         });
       });
 
-      test('paste and copy: tab-separated lines through the page\'s clipboard handling', async (t) => {
+      test("paste and copy: tab-separated lines through the page's clipboard handling", async (t) => {
         await session(t, async (p) => {
           await openFile(p, small, 'SMALL.DAT');
           let grid = await showGrid(p, 'ships');
           // A paste as the browser dispatches it: one step, from the selected cell.
           await p.click(await cellOf(p, grid, 1, 'damage'));
           await dispatchPaste(p, '5\t53\r\n6\t52\r\n');
-          const pasted = { ships: [{ number: 1, damage: 5, task_force: 53 }, { number: 2, damage: 6, task_force: 52 }] };
+          const pasted = {
+            ships: [
+              { number: 1, damage: 5, task_force: 53 },
+              { number: 2, damage: 6, task_force: 52 },
+            ],
+          };
           const once = imported(small, pasted).file;
           for (const n of [1, 2]) {
             const want = cli.recordTexts(once, 'ships', n);
@@ -285,19 +364,31 @@ export function engineSuite({ engine, title, launch }) {
           grid = await showGrid(p, 'ships');
           await p.run(() => {
             window.__copied = null;
-            window.addEventListener('copy', (e) => { window.__copied = e.clipboardData.getData('text/plain'); });
+            window.addEventListener('copy', (e) => {
+              window.__copied = e.clipboardData.getData('text/plain');
+            });
           });
           await p.click(await cellOf(p, grid, 2, 'name'));
           await p.press('Shift+ArrowRight');
           await p.press('Shift+ArrowDown');
           await p.press('Control+c');
-          const copied = await until(() => p.run(() => window.__copied), (v) => v !== null, 'a copy');
+          const copied = await until(
+            () => p.run(() => window.__copied),
+            (v) => v !== null,
+            'a copy',
+          );
           assert.equal(copied, 'Kaga\t1\n<img src=x>\t2');
 
           // And Ctrl+V through the browser's clipboard puts it back elsewhere.
           await p.click(await cellOf(p, grid, 4, 'name'));
           await p.press('Control+v');
-          const both = { ships: [...pasted.ships, { number: 4, name: 'Kaga', class: 1 }, { number: 5, name: '<img src=x>', class: 2 }] };
+          const both = {
+            ships: [
+              ...pasted.ships,
+              { number: 4, name: 'Kaga', class: 1 },
+              { number: 5, name: '<img src=x>', class: 2 },
+            ],
+          };
           const twice = imported(small, both).file;
           for (const n of [4, 5]) {
             const want = cli.recordTexts(twice, 'ships', n);
@@ -319,7 +410,13 @@ export function engineSuite({ engine, title, launch }) {
           await typeInto(p, grid, 2, 'name', 'Öland ½');
           await expectCell(p, grid, 2, 'name', 'Öland ½');
           await typeInto(p, grid, 3, 'fuel', '99');
-          const first = { ships: [{ number: 1, damage: 30 }, { number: 2, name: 'Öland ½' }, { number: 3, fuel: 99 }] };
+          const first = {
+            ships: [
+              { number: 1, damage: 30 },
+              { number: 2, name: 'Öland ½' },
+              { number: 3, fuel: 99 },
+            ],
+          };
           const saved = await download(p, 'Save');
           assert.equal(saved.name, 'SMALL.DAT');
           sameBytes(saved.bytes, imported(small, first).bytes, 'the saved scenario');
@@ -339,7 +436,11 @@ export function engineSuite({ engine, title, launch }) {
           await typeInto(p, grid3, 2, 'fuel', '8');
           const keyed = await p.download(() => p.press('Control+s'));
           assert.equal(keyed.name, 'SMALL.DAT');
-          sameBytes(keyed.bytes, imported(small, { ships: [...second, { number: 2, fuel: 8 }] }).bytes, 'the save by Ctrl+S');
+          sameBytes(
+            keyed.bytes,
+            imported(small, { ships: [...second, { number: 2, fuel: 8 }] }).bytes,
+            'the save by Ctrl+S',
+          );
         });
       });
 
@@ -352,7 +453,13 @@ export function engineSuite({ engine, title, launch }) {
           await typeInto(p, grid, 2, 'class', '0');
           grid = await showGrid(p, 'date');
           await typeInto(p, grid, 1, 'minute', '40');
-          const { file } = imported(small, { ships: [{ number: 1, nationality: 2 }, { number: 2, class: 0 }], date: [{ minute: 40 }] });
+          const { file } = imported(small, {
+            ships: [
+              { number: 1, nationality: 2 },
+              { number: 2, class: 0 },
+            ],
+            date: [{ minute: 40 }],
+          });
           const want = cli.checkOf(file);
           assert.notDeepEqual(want.findings, cli.checkOf(small).findings);
           await expectCount(p, want.count);
@@ -385,7 +492,8 @@ export function engineSuite({ engine, title, launch }) {
           const stroke = (from, to) => {
             const steps = [{ move: at(...from) }, { down: true }];
             const n = Math.max(Math.abs(to[0] - from[0]), Math.abs(to[1] - from[1]));
-            for (let i = 1; i <= n; i++) steps.push({ move: at(from[0] + ((to[0] - from[0]) * i) / n, from[1] + ((to[1] - from[1]) * i) / n) });
+            for (let i = 1; i <= n; i++)
+              steps.push({ move: at(from[0] + ((to[0] - from[0]) * i) / n, from[1] + ((to[1] - from[1]) * i) / n) });
             steps.push({ up: true });
             return p.pointer(steps);
           };
@@ -399,13 +507,21 @@ export function engineSuite({ engine, title, launch }) {
 
           // A base alone on its cell, near the top left, dragged three cells right.
           const forces = [...cli.csvRows(demo, 'bases'), ...cli.csvRows(demo, 'task_forces')];
-          const base = cli.csvRows(demo, 'bases').find((b) => Number(b.y) < 40 && Number(b.x) < 60
-            && forces.filter((o) => o.x === b.x && o.y === b.y).length === 1);
+          const base = cli
+            .csvRows(demo, 'bases')
+            .find(
+              (b) =>
+                Number(b.y) < 40 && Number(b.x) < 60 && forces.filter((o) => o.x === b.x && o.y === b.y).length === 1,
+            );
           const [bx, by_] = [Number(base.x), Number(base.y)];
           await stroke([bx, by_], [bx + 3, by_]);
           const scenario = await download(p, 'Save');
           assert.equal(scenario.name, 'DEMO.DAT');
-          sameBytes(scenario.bytes, imported(demo, { bases: [{ number: Number(base.number), x: bx + 3, y: by_ }] }).bytes, 'the moved base');
+          sameBytes(
+            scenario.bytes,
+            imported(demo, { bases: [{ number: Number(base.number), x: bx + 3, y: by_ }] }).bytes,
+            'the moved base',
+          );
           await showTab(p, 'Map');
           sameBytes((await download(p, 'Save map')).bytes, map.bytes, 'the map unchanged by the drag');
 
@@ -416,7 +532,10 @@ export function engineSuite({ engine, title, launch }) {
           mkdirSync(saved, { recursive: true });
           writeFileSync(path.join(saved, 'DEMO.MAP'), map.bytes);
           writeFileSync(path.join(saved, 'DEMO.DAT'), scenario.bytes);
-          assert.equal(cli.morlitRun(['map', 'DEMO.MAP', '--scenario', 'DEMO.DAT', '-o', 'DEMO.svg'], { cwd: saved }).status, 0);
+          assert.equal(
+            cli.morlitRun(['map', 'DEMO.MAP', '--scenario', 'DEMO.DAT', '-o', 'DEMO.svg'], { cwd: saved }).status,
+            0,
+          );
           assert.equal(svg.bytes.toString('utf8'), readFileSync(path.join(saved, 'DEMO.svg'), 'utf8'));
         });
       });
@@ -437,7 +556,12 @@ export function engineSuite({ engine, title, launch }) {
           assert.deepEqual(await alerts(p), []);
           // A connection from the page is refused by its policy, and the refusal
           // is seen where this engine's console errors are gathered.
-          const refused = await p.run(() => fetch('http://127.0.0.1:9/').then(() => false, () => true));
+          const refused = await p.run(() =>
+            fetch('http://127.0.0.1:9/').then(
+              () => false,
+              () => true,
+            ),
+          );
           assert.equal(refused, true);
           await settle(t, p, { expectErrors: [/connect-src|127\.0\.0\.1:9/] });
         } finally {
@@ -446,8 +570,8 @@ export function engineSuite({ engine, title, launch }) {
       });
 
       if (where === 'served') {
-        const skip = known.find((k) => k.step === 'the browser\'s own requests raise no policy error')?.reason;
-        test('served: the browser\'s own requests raise no policy error', { skip }, async (t) => {
+        const skip = known.find((k) => k.step === "the browser's own requests raise no policy error")?.reason;
+        test("served: the browser's own requests raise no policy error", { skip }, async (t) => {
           await session(t, async (p) => {
             await openDemo(p);
           });

@@ -8,12 +8,23 @@ export function watch() {
   const seen = [];
   window.__morlitWatch = seen;
   const say = (what) => seen.push(String(what));
-  window.addEventListener('error', (e) => {
-    if (e.target && e.target !== window && e.target.tagName) say(`failed to load: <${e.target.tagName.toLowerCase()}> ${e.target.src || e.target.href || ''}`);
-    else say(`error: ${e.message}`);
-  }, true);
-  window.addEventListener('unhandledrejection', (e) => say(`unhandled rejection: ${e.reason && e.reason.message ? e.reason.message : e.reason}`));
-  document.addEventListener('securitypolicyviolation', (e) => say(`policy: ${e.effectiveDirective || e.violatedDirective} refused ${e.blockedURI}`), true);
+  window.addEventListener(
+    'error',
+    (e) => {
+      if (e.target && e.target !== window && e.target.tagName)
+        say(`failed to load: <${e.target.tagName.toLowerCase()}> ${e.target.src || e.target.href || ''}`);
+      else say(`error: ${e.message}`);
+    },
+    true,
+  );
+  window.addEventListener('unhandledrejection', (e) =>
+    say(`unhandled rejection: ${e.reason && e.reason.message ? e.reason.message : e.reason}`),
+  );
+  document.addEventListener(
+    'securitypolicyviolation',
+    (e) => say(`policy: ${e.effectiveDirective || e.violatedDirective} refused ${e.blockedURI}`),
+    true,
+  );
   for (const level of ['error', 'warn']) {
     const was = console[level];
     console[level] = function (...args) {

@@ -20,9 +20,21 @@ const xvfbRunPath = '/usr/bin/xvfb-run';
 process.env.SE_MANAGER_PATH = '/nonexistent/selenium-manager';
 
 const KEYS = {
-  Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE, F2: Key.F2, Backspace: Key.BACK_SPACE,
-  ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
-  Home: Key.HOME, End: Key.END, Control: Key.CONTROL, Shift: Key.SHIFT, Alt: Key.ALT, ' ': ' ',
+  Enter: Key.ENTER,
+  Tab: Key.TAB,
+  Escape: Key.ESCAPE,
+  F2: Key.F2,
+  Backspace: Key.BACK_SPACE,
+  ArrowUp: Key.ARROW_UP,
+  ArrowDown: Key.ARROW_DOWN,
+  ArrowLeft: Key.ARROW_LEFT,
+  ArrowRight: Key.ARROW_RIGHT,
+  Home: Key.HOME,
+  End: Key.END,
+  Control: Key.CONTROL,
+  Shift: Key.SHIFT,
+  Alt: Key.ALT,
+  ' ': ' ',
 };
 const key = (k) => KEYS[k] ?? k;
 
@@ -30,8 +42,11 @@ const key = (k) => KEYS[k] ?? k;
 // this process's pipe, runs; the pipe closes when this process ends, however
 // it ends, and xvfb-run then stops the X server.
 async function display() {
-  const x = spawn(xvfbRunPath, ['-a', '-s', '-screen 0 1280x1024x24', 'sh', '-c', 'echo "$DISPLAY $XAUTHORITY"; exec cat >/dev/null'],
-    { stdio: ['pipe', 'pipe', 'inherit'] });
+  const x = spawn(
+    xvfbRunPath,
+    ['-a', '-s', '-screen 0 1280x1024x24', 'sh', '-c', 'echo "$DISPLAY $XAUTHORITY"; exec cat >/dev/null'],
+    { stdio: ['pipe', 'pipe', 'inherit'] },
+  );
   const line = await new Promise((resolve, reject) => {
     x.once('error', reject);
     x.once('exit', (code) => reject(new Error(`xvfb-run ended with ${code}`)));
@@ -56,17 +71,25 @@ export async function launch() {
 
   const x = await display();
   const env = {
-    ...process.env, ...x.env, HOME: home,
-    XDG_CONFIG_HOME: path.join(home, '.config'), XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DATA_HOME: path.join(home, '.local/share'),
+    ...process.env,
+    ...x.env,
+    HOME: home,
+    XDG_CONFIG_HOME: path.join(home, '.config'),
+    XDG_CACHE_HOME: path.join(home, '.cache'),
+    XDG_DATA_HOME: path.join(home, '.local/share'),
   };
   const service = new remote.DriverService.Builder(driverPath).setLoopback(true).setEnvironment(env).build();
   let driver;
   try {
     const url = await service.start();
-    driver = await new Builder().usingServer(url).disableEnvironmentOverrides().withCapabilities({
-      browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: miniBrowserPath, args: ['--automation'] },
-    }).build();
+    driver = await new Builder()
+      .usingServer(url)
+      .disableEnvironmentOverrides()
+      .withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: miniBrowserPath, args: ['--automation'] },
+      })
+      .build();
     await driver.manage().window().setRect({ x: 0, y: 0, width: 1280, height: 800 });
   } catch (e) {
     await service.kill();
@@ -79,20 +102,20 @@ export async function launch() {
     how: {
       launch: `selenium-webdriver, ${driverPath} started by its service builder, MiniBrowser --automation on xvfb-run's display`,
       downloads: `MiniBrowser's own, into the XDG download folder of a fresh HOME (${path.basename(home)}/.config/user-dirs.dirs)`,
-      console: 'listeners put in by a script once the page has loaded: WebKitWebDriver gives no console log and runs nothing before the page\'s script',
-      requests: 'the static server\'s log and the page\'s Resource Timing: WebKitWebDriver reports no requests',
+      console:
+        "listeners put in by a script once the page has loaded: WebKitWebDriver gives no console log and runs nothing before the page's script",
+      requests: "the static server's log and the page's Resource Timing: WebKitWebDriver reports no requests",
       clipboard: 'the X clipboard of the Xvfb display: Ctrl+C and Ctrl+V as keys',
     },
     async open(pageUrl) {
       // A new window for each page, the old one closed after: a page left
       // with unsaved changes would ask before a navigation away.
-      const old = await driver.getWindowHandle().catch(() => null);
-      const fresh = old ? (await driver.switchTo().newWindow('window'), await driver.getWindowHandle()) : null;
-      if (old && fresh) {
-        await driver.switchTo().window(old);
-        await driver.close();
-        await driver.switchTo().window(fresh);
-      }
+      const old = await driver.getWindowHandle();
+      await driver.switchTo().newWindow('window');
+      const fresh = await driver.getWindowHandle();
+      await driver.switchTo().window(old);
+      await driver.close();
+      await driver.switchTo().window(fresh);
       await driver.get(pageUrl);
       await driver.executeScript(`(${watch})();`);
       return wrap(driver, downloadsDir);
