@@ -17,15 +17,24 @@ const withQuery = (fn) =>
 export async function launch() {
   if (!existsSync(firefoxPath)) throw new Error(`no Firefox at ${firefoxPath}: sh tools/setup.sh installs firefox-esr`);
   const downloads = tempFolder('morlit-firefox-dl-');
+  const home = tempFolder('morlit-firefox-home-');
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: firefoxPath,
     headless: true,
     defaultViewport: { width: 1280, height: 800 },
-    // Firefox's own switch for its test runs: no connection but to this
+    // A home of its own, for the caches Firefox keeps beside its profile;
+    // and Firefox's own switch for its test runs: no connection but to this
     // machine, and remote settings (which a release build would otherwise
     // keep looking up) left alone.
-    env: { ...process.env, MOZ_DISABLE_NONLOCAL_CONNECTIONS: '1' },
+    env: {
+      ...process.env,
+      HOME: home,
+      XDG_CACHE_HOME: `${home}/.cache`,
+      XDG_CONFIG_HOME: `${home}/.config`,
+      XDG_DATA_HOME: `${home}/.local/share`,
+      MOZ_DISABLE_NONLOCAL_CONNECTIONS: '1',
+    },
     // Through the BiDi session's browser.setDownloadBehavior: no dialog.
     downloadBehavior: { policy: 'allow', downloadPath: downloads },
     extraPrefsFirefox: {
