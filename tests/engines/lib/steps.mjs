@@ -69,8 +69,9 @@ export const KNOWN = [
 const CANNOT = {
   webkit: {
     picker:
-      'WebKitWebDriver answers a file picker that the page opens with no file: the file is given to the ' +
-      '"Scenario file" input instead (Element Send Keys)',
+      'WebDriver has no command to answer a file picker that the page opens, and WebKitWebDriver offers none ' +
+      'of its own: the click is seen to reach the "Scenario file" input, and files are given to that input ' +
+      'instead (Element Send Keys)',
     loadConsole:
       "WebKitWebDriver gives no console log and runs no script before the page's own: what the page or " +
       'the browser logs before the page has loaded cannot be seen here, only what comes after',

@@ -101,7 +101,7 @@ export async function launch() {
     version,
     how: {
       launch: `selenium-webdriver, ${driverPath} started by its service builder, MiniBrowser --automation on xvfb-run's display`,
-      downloads: `MiniBrowser's own, into the XDG download folder of a fresh HOME (${path.basename(home)}/.config/user-dirs.dirs)`,
+      downloads: "MiniBrowser's own, into the XDG download folder that a fresh HOME's .config/user-dirs.dirs names",
       console:
         "listeners put in by a script once the page has loaded: WebKitWebDriver gives no console log and runs nothing before the page's script",
       requests: "the static server's log and the page's Resource Timing: WebKitWebDriver reports no requests",
