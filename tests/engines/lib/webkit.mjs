@@ -40,18 +40,26 @@ const key = (k) => KEYS[k] ?? k;
 
 // A display for the run: xvfb-run keeps it while its command, a cat reading
 // this process's pipe, runs; the pipe closes when this process ends, however
-// it ends, and xvfb-run then stops the X server.
-async function display() {
+// it ends, and xvfb-run then stops the X server. Two xvfb-run -a started at
+// once may pick the same free number, and one of them then ends at once:
+// that one tries again.
+async function display(tries = 3) {
   const x = spawn(
     xvfbRunPath,
     ['-a', '-s', '-screen 0 1280x1024x24', 'sh', '-c', 'echo "$DISPLAY $XAUTHORITY"; exec cat >/dev/null'],
     { stdio: ['pipe', 'pipe', 'inherit'] },
   );
-  const line = await new Promise((resolve, reject) => {
-    x.once('error', reject);
-    x.once('exit', (code) => reject(new Error(`xvfb-run ended with ${code}`)));
-    x.stdout.once('data', (d) => resolve(String(d).trim()));
-  });
+  let line;
+  try {
+    line = await new Promise((resolve, reject) => {
+      x.once('error', reject);
+      x.once('exit', (code) => reject(new Error(`xvfb-run ended with ${code}`)));
+      x.stdout.once('data', (d) => resolve(String(d).trim()));
+    });
+  } catch (e) {
+    if (tries > 1) return display(tries - 1);
+    throw e;
+  }
   x.removeAllListeners('exit');
   const [DISPLAY, XAUTHORITY] = line.split(' ');
   return { env: { DISPLAY, XAUTHORITY }, stop: () => x.stdin.end() };
