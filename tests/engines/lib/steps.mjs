@@ -69,8 +69,8 @@ export const KNOWN = [
 const CANNOT = {
   webkit: {
     picker:
-      'WebDriver has no command to answer a file picker that the page opens, and WebKitWebDriver offers none ' +
-      'of its own: the click is seen to reach the "Scenario file" input, and files are given to that input ' +
+      'WebDriver has no command to answer a file picker that the page opens, and WebKitWebDriver closes it ' +
+      'unanswered: the click is seen to reach the "Scenario file" input, and files are given to that input ' +
       'instead (Element Send Keys)',
     loadConsole:
       "WebKitWebDriver gives no console log and runs no script before the page's own: what the page or " +

@@ -98,7 +98,6 @@ export async function launch() {
         'webkitgtk:browserOptions': { binary: miniBrowserPath, args: ['--automation'] },
       })
       .build();
-    await driver.manage().window().setRect({ x: 0, y: 0, width: 1280, height: 800 });
   } catch (e) {
     await service.kill();
     x.stop();
@@ -124,6 +123,7 @@ export async function launch() {
       await driver.switchTo().window(old);
       await driver.close();
       await driver.switchTo().window(fresh);
+      await driver.manage().window().setRect({ x: 0, y: 0, width: 1280, height: 800 });
       await driver.get(pageUrl);
       await driver.executeScript(`(${watch})();`);
       return wrap(driver, downloadsDir);
