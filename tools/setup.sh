@@ -10,9 +10,11 @@ for p in g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux \
   emscripten node-acorn "$@"; do
   have "$p" || need="$need $p"
 done
-# The page's build and tests: Node.js with npm, and a browser. A machine may
-# have Node.js and npm from elsewhere than Debian; those serve as well.
-for p in nodejs:node npm:npm chromium:chromium; do
+# The page's build and tests: Node.js with npm, and the three engines the
+# page is tested in: Chromium, Firefox ESR, and WebKitGTK's WebDriver with its
+# MiniBrowser, on an X server of Xvfb's. A machine may have Node.js and npm
+# from elsewhere than Debian; those serve as well.
+for p in nodejs:node npm:npm chromium:chromium firefox-esr:firefox-esr webkit2gtk-driver:WebKitWebDriver xvfb:xvfb-run; do
   command -v "${p#*:}" >/dev/null 2>&1 || have "${p%%:*}" || need="$need ${p%%:*}"
 done
 [ -z "$need" ] && exit 0
