@@ -217,16 +217,20 @@ export async function expectCount(p, line) {
   );
 }
 
+// A panel's lines: its paragraphs shown, then the items of its list in
+// their order (the list draws only the items in view, each in its place,
+// which is enough for the few lines here).
 async function panelLines(p, tab) {
   const panel = await showTab(p, tab);
-  return p.run(
-    (Q, el) =>
-      el.innerText
-        .split('\n')
-        .map(Q.norm)
-        .filter((l) => l !== ''),
-    panel,
-  );
+  return p.run((Q, el) => {
+    const shown = (e) => !e.closest('[hidden]');
+    const lines = [...el.querySelectorAll('p')].filter(shown).map((e) => Q.norm(e.textContent));
+    const items = [...el.querySelectorAll('li[aria-posinset]')]
+      .filter(shown)
+      .sort((a, b) => Number(a.getAttribute('aria-posinset')) - Number(b.getAttribute('aria-posinset')));
+    for (const li of items) lines.push(Q.norm(li.textContent));
+    return lines.filter((l) => l !== '');
+  }, panel);
 }
 
 export async function expectChanges(p, expected) {

@@ -1,7 +1,8 @@
 // The page served as the README offers it: a static server on 127.0.0.1 that
 // answers the page and 404 to anything else, and keeps every request.
-import { createServer } from 'node:http';
+
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 
 export async function servePage(pagePath) {
   const html = readFileSync(pagePath);

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 import * as cli from '../../web/lib/cli.mjs';
 import {
   alerts,
@@ -41,29 +41,7 @@ const MAP_WIDTH = 100;
 // Faults of the page that an engine shows, each a step skipped by name, with
 // its reason, until the page is fixed; `error` picks out what it logs, so
 // that the other steps still see every other error.
-export const KNOWN = [
-  {
-    engine: 'firefox',
-    where: 'served',
-    step: "the browser's own requests raise no policy error",
-    error: /favicon\.ico/,
-    reason:
-      "Firefox asks the server for /favicon.ico, the page's img-src refuses it and the console shows " +
-      '"Content-Security-Policy: The page\'s settings blocked the loading of a resource (img-src) at .../favicon.ico"; ' +
-      'the page needs <link rel="icon" href="data:,"> in its head',
-  },
-  {
-    engine: 'webkit',
-    where: 'served',
-    step: "the browser's own requests raise no policy error",
-    error: /favicon\.ico/,
-    reason:
-      'WebKit asks for /favicon.ico, the page\'s img-src refuses it and the console shows "Refused to load ' +
-      '.../favicon.ico because it does not appear in the img-src directive of the Content Security Policy" ' +
-      '(here when the page is slow to load; in MiniBrowser run by hand at every load); ' +
-      'the page needs <link rel="icon" href="data:,"> in its head',
-  },
-];
+export const KNOWN = [];
 
 // Steps an engine's driver cannot take, each skipped by name with its reason.
 const CANNOT = {
@@ -553,7 +531,7 @@ export function engineSuite({ engine, title, launch }) {
           const finding = 'error: ships 3 "<img src=x>": class 2 names a ship class with no name';
           assert.ok(cli.checkOf(small).findings.includes(finding));
           await showTab(p, 'Check');
-          await find(p, by.role('button', finding));
+          await find(p, by.role('option', finding));
           assert.deepEqual(await alerts(p), []);
           // A connection from the page is refused by its policy, and the refusal
           // is seen where this engine's console errors are gathered.
