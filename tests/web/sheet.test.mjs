@@ -12,7 +12,6 @@ import {
   alertTexts,
   browserPerFile,
   cellOf,
-  cellText,
   download,
   expectAlert,
   expectChanges,
@@ -239,7 +238,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
     });
 
     test('Delete clears, Ctrl+X cuts, Ctrl+D and Ctrl+R fill, a value fills a selection: each one step', async () => {
-      const { page, context, grid, cell } = await shipsPage(viewport);
+      const { page, context, cell } = await shipsPage(viewport);
       // Names and numbers of ships 1 and 2 cleared, the record numbers kept.
       await (await cell(1, 'number')).click();
       await page.keyboard.press('Shift+ArrowDown');
@@ -299,7 +298,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
 
 describe('the clipboard as spreadsheets write it', () => {
   test('quoted cells, line breaks in a cell, CR LF, and an empty cell that clears', async () => {
-    const { page, context, grid, cell } = await shipsPage({ width: 1280, height: 800 });
+    const { page, context, cell } = await shipsPage({ width: 1280, height: 800 });
     await (await cell(1, 'name')).click();
     // A quoted name with doubled quotes, then a row ending in an empty cell.
     await paste(page, '"Foo ""Bar"""\t2\r\nPlain\t\r\n');

@@ -87,7 +87,7 @@ export async function expectText(p, q, expected, within = null) {
 export async function ready(p) {
   const demo = await find(p, by.role('button', 'Open the demo'), null, 20000);
   await until(
-    () => p.run((Q, b) => !b.disabled, demo),
+    () => p.run((_Q, b) => !b.disabled, demo),
     (v) => v === true,
     '"Open the demo" enabled',
     20000,
@@ -108,7 +108,7 @@ export async function openFile(p, file, name) {
 export async function showTab(p, name) {
   const tab = await click(p, by.role('tab', name));
   await until(
-    () => p.run((Q, t) => t.getAttribute('aria-selected'), tab),
+    () => p.run((_Q, t) => t.getAttribute('aria-selected'), tab),
     (v) => v === 'true',
     `tab ${name} selected`,
   );
@@ -170,7 +170,7 @@ export async function expectSelected(p, grid, number, field) {
         (Q, g, n, f) => {
           const c = Q.cell(g, n, f);
           const selected = g.querySelectorAll('[aria-selected="true"]').length;
-          return { mine: c && c.getAttribute('aria-selected'), selected };
+          return { mine: c?.getAttribute('aria-selected'), selected };
         },
         grid,
         number,
@@ -266,7 +266,7 @@ export async function download(p, name) {
 // takes the text as `dataType` and `data` and leaves out a `clipboardData`
 // given to it; WebKit's takes `clipboardData`: the event is given both.
 export async function dispatchPaste(p, text) {
-  await p.run((Q, t) => {
+  await p.run((_Q, t) => {
     const data = new DataTransfer();
     data.setData('text/plain', t);
     const target = document.activeElement || document.body;

@@ -281,7 +281,7 @@ export function engineSuite({ engine, title, launch }) {
           for (const k of ['F2', 'Enter']) {
             await p.press(k);
             const box = await find(p, by.role('textbox'), await cellOf(p, grid, 2, 'task_force'));
-            assert.equal(await p.run((Q, b) => b.value, box), '0', `${k} opens the value`);
+            assert.equal(await p.run((_Q, b) => b.value, box), '0', `${k} opens the value`);
             await p.type('9');
             await p.press('Escape');
             await until(
@@ -452,16 +452,16 @@ export function engineSuite({ engine, title, launch }) {
           await openDemo(p);
           await showTab(p, 'Map');
           const canvas = await find(p, by.role('application', 'Map'));
-          const width = () => p.run((Q, c) => c.getBoundingClientRect().width, canvas);
+          const width = () => p.run((_Q, c) => c.getBoundingClientRect().width, canvas);
           const before = await width();
           await click(p, by.role('button', 'Zoom in'));
           await until(width, (w) => w > before, 'the map drawn larger');
           await click(p, by.role('radio', 'Pencil'));
           await click(p, by.role('button', '7'));
-          assert.equal(await p.run((Q, el) => el.value, await find(p, by.role('spinbutton', 'Terrain'))), '7');
+          assert.equal(await p.run((_Q, el) => el.value, await find(p, by.role('spinbutton', 'Terrain'))), '7');
 
           // The middle of cell (x, y) in the viewport, the map's top left in view.
-          const box = await p.run((Q, c) => {
+          const box = await p.run((_Q, c) => {
             c.scrollIntoView({ block: 'start', inline: 'start' });
             const r = c.getBoundingClientRect();
             return { x: r.left, y: r.top, width: r.width };
@@ -527,7 +527,7 @@ export function engineSuite({ engine, title, launch }) {
           await openFile(p, small, 'SMALL.DAT');
           const grid = await showGrid(p, 'ships');
           assert.equal(await cellText(p, grid, 3, 'name'), '<img src=x>');
-          assert.equal(await p.run((Q, g) => g.querySelectorAll('img, script, b, i, svg').length, grid), 0);
+          assert.equal(await p.run((_Q, g) => g.querySelectorAll('img, script, b, i, svg').length, grid), 0);
           const finding = 'error: ships 3 "<img src=x>": class 2 names a ship class with no name';
           assert.ok(cli.checkOf(small).findings.includes(finding));
           await showTab(p, 'Check');

@@ -18,7 +18,7 @@ export function watch() {
     true,
   );
   window.addEventListener('unhandledrejection', (e) =>
-    say(`unhandled rejection: ${e.reason && e.reason.message ? e.reason.message : e.reason}`),
+    say(`unhandled rejection: ${e.reason?.message ? e.reason.message : e.reason}`),
   );
   document.addEventListener(
     'securitypolicyviolation',

@@ -101,5 +101,5 @@ export function nextMatch(found, from, back = false) {
     return found.length - 1;
   }
   const k = found.findIndex(after);
-  return k < 0 ? 0 : k;
+  return Math.max(k, 0);
 }
