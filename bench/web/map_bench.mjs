@@ -7,8 +7,7 @@
 //   - a pointer move while painting to its cell drawn: from the event's time
 //     stamp to the end of the page's handling of it, the cell's pixels checked.
 // Not a test: nothing here fails on a slow machine.
-import { chromium } from 'playwright-core';
-import { chromiumPath, pagePath, pageUrl } from '../../tests/web/lib/page.mjs';
+import { launch, pagePath, pageUrl } from '../../tests/web/lib/page.mjs';
 
 const runs = Number(process.argv[2] || process.env.RUNS || 15);
 const median = (xs) => {
@@ -18,18 +17,7 @@ const median = (xs) => {
 const fmt = (xs) =>
   `median ${median(xs).toFixed(2)} ms (min ${Math.min(...xs).toFixed(2)}, max ${Math.max(...xs).toFixed(2)}, ${xs.length} runs)`;
 
-const browser = await chromium.launch({
-  executablePath: chromiumPath(),
-  args: [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ],
-});
+const browser = await launch();
 const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
 await page.goto(pageUrl);
 const demo = page.getByRole('button', { name: 'Open the demo', exact: true });

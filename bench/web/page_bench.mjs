@@ -14,8 +14,7 @@
 // from its dispatch to the frame after it.
 // Not a test: nothing here fails on a slow machine.
 import { statSync } from 'node:fs';
-import { chromium } from 'playwright-core';
-import { chromiumPath, pagePath, pageUrl } from '../../tests/web/lib/page.mjs';
+import { launch, pagePath, pageUrl } from '../../tests/web/lib/page.mjs';
 
 const runs = Number(process.argv[2] || process.env.RUNS || 9);
 const FLOOR = 16;
@@ -52,18 +51,7 @@ const BARE = `<!doctype html><meta charset="utf-8"><button id="b">0</button><p i
 b.addEventListener('click', () => { t.textContent = String(++n); });
 document.addEventListener('keydown', () => { t.textContent = String(++n); });</script>`;
 
-const browser = await chromium.launch({
-  executablePath: chromiumPath(),
-  args: [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ],
-});
+const browser = await launch();
 
 // Runs `act` as one interaction of `kind`; its duration is the longest
 // Event Timing entry of the interactions that began during it.

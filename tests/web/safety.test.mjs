@@ -2,7 +2,6 @@
 // asks before unsaved changes are left behind.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import * as cli from './lib/cli.mjs';
 import {
@@ -22,32 +21,21 @@ import {
   typeInto,
   until,
 } from './lib/page.mjs';
+import { servePage } from './lib/server.mjs';
 
 const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
 let browser;
 let server;
-let served = [];
 let serverUrl;
 before(async () => {
   browser = await launch();
-  const html = readFileSync(pagePath);
-  server = createServer((req, res) => {
-    served.push(`${req.method} ${req.url}`);
-    if (req.url === '/morlit.html') {
-      res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-      res.end(html);
-    } else {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  serverUrl = `http://127.0.0.1:${server.address().port}/morlit.html`;
+  server = await servePage(pagePath);
+  serverUrl = server.url;
 });
 after(async () => {
   await browser?.close();
-  await new Promise((r) => (server ? server.close(r) : r()));
+  await server?.close();
 });
 
 // Everything a designer does in one sitting: open, look at every tab, edit,
@@ -71,7 +59,7 @@ describe('no request beyond the page itself', () => {
     ['from a static server', () => serverUrl],
   ]) {
     test(where, async () => {
-      served = [];
+      server.take();
       const { page, context, errors } = await newPage(browser);
       const requests = [];
       page.on('request', (r) => requests.push(r.url()));
@@ -81,11 +69,9 @@ describe('no request beyond the page itself', () => {
       const elsewhere = requests.filter((u) => u !== url() && !u.startsWith('blob:'));
       assert.deepEqual(elsewhere, []);
       assert.deepEqual(requests.filter((u) => u === url()).length, 1);
-      if (url() === serverUrl)
-        assert.deepEqual(
-          served.filter((s) => s !== 'GET /favicon.ico'),
-          ['GET /morlit.html'],
-        );
+      // Not even a /favicon.ico of the browser's own accord: the page names
+      // its own.
+      if (url() === serverUrl) assert.deepEqual(server.take(), ['GET /morlit.html']);
       assert.deepEqual(errors, []);
       await context.close();
     });

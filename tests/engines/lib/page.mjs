@@ -1,9 +1,9 @@
 // The page as a person finds it, over either engine's adapter `p`: parts by
 // role and name, cells by record and field, and waits for what they read.
-import assert from 'node:assert/strict';
+import { until } from '../../web/lib/wait.mjs';
 import { by } from './query.mjs';
 
-export { by };
+export { by, until };
 
 export const TABLE_TABS = {
   date: 'Date',
@@ -15,26 +15,6 @@ export const TABLE_TABS = {
   air_units: 'Air units',
   bases: 'Bases',
 };
-
-// Polls until `read()` gives what `ok` accepts; a failure shows the last value.
-export async function until(read, ok, what = 'condition', timeout = 5000) {
-  const deadline = Date.now() + timeout;
-  let last;
-  for (;;) {
-    try {
-      last = await read();
-      if (ok(last)) return last;
-    } catch (e) {
-      last = e;
-    }
-    if (Date.now() > deadline) {
-      assert.fail(
-        `timed out waiting for ${what}; last: ${last instanceof Error ? last.message : JSON.stringify(last)}`,
-      );
-    }
-    await new Promise((r) => setTimeout(r, 25));
-  }
-}
 
 const describeQuery = (q) => JSON.stringify(q);
 

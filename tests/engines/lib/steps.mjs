@@ -7,6 +7,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import * as cli from '../../web/lib/cli.mjs';
+import { servePage } from '../../web/lib/server.mjs';
 import {
   alerts,
   by,
@@ -34,7 +35,6 @@ import {
   typeInto,
   until,
 } from './page.mjs';
-import { servePage } from './server.mjs';
 
 const MAP_WIDTH = 100;
 

@@ -6,8 +6,9 @@ import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { pagePath } from './cli.mjs';
+import { until } from './wait.mjs';
 
-export { pagePath };
+export { pagePath, until };
 export const pageUrl = pathToFileURL(pagePath).href;
 
 export function chromiumPath() {
@@ -110,26 +111,6 @@ export async function openDemo(page) {
 // Opens a file through the "Scenario file" input.
 export async function openFile(page, file) {
   await page.getByLabel('Scenario file', { exact: true }).setInputFiles(file);
-}
-
-// Polls until `read()` gives what `ok` accepts; a failure shows the last value.
-export async function until(read, ok, what = 'condition', timeout = 5000) {
-  const deadline = Date.now() + timeout;
-  let last;
-  for (;;) {
-    try {
-      last = await read();
-      if (ok(last)) return last;
-    } catch (e) {
-      last = e;
-    }
-    if (Date.now() > deadline) {
-      assert.fail(
-        `timed out waiting for ${what}; last: ${last instanceof Error ? last.message : JSON.stringify(last)}`,
-      );
-    }
-    await new Promise((r) => setTimeout(r, 20));
-  }
 }
 
 const norm = (s) => s.replace(/\u00a0/g, ' ').trim();
