@@ -39,6 +39,7 @@ export class App {
       opened: (kind, bytes, name, handle) => this.opened(kind, bytes, name, handle),
       applyDelta: (d) => this.applyDelta(d),
       messages: this.messages,
+      mapSize: module.mapWidth * module.mapHeight,
     });
     this.grids = new Map();
     const gridCtx = {
@@ -211,7 +212,7 @@ export class App {
       if (file) files.openScenario(file, null);
       e.target.value = ''; // the same file again is a change too
     });
-    files.wireDrop(() => true);
+    files.wireDrop({ ready: () => true, importPicture: (file) => this.map.importPicture(file) });
 
     document.addEventListener('keydown', (e) => this.onKey(e));
     document.addEventListener('copy', (e) => {
