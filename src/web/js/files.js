@@ -133,11 +133,22 @@ export class Files {
     this.messages.status(`Saved ${doc.name} as a download.`);
   }
 
-  offerDownload(text, doc) {
-    this.messages.alert(text, [{ label: 'Save as a download', run: () => this.download(doc) }]);
+  // A save that wrote nothing: the choices left. "Overwrite" only where the
+  // file may be written but changed on disk; "Cancel" asks the focus first,
+  // so that Enter alone writes nothing.
+  offerChoices(text, doc, { overwrite = false } = {}) {
+    const actions = [
+      { label: 'Download instead', run: () => this.download(doc) },
+      { label: 'Cancel', run: () => this.messages.clear(), cancel: true },
+    ];
+    if (overwrite) actions.unshift({ label: 'Overwrite', run: () => this.save(doc, { overwrite: true }) });
+    this.messages.alert(text, actions);
   }
 
-  async save(doc) {
+  // Writes back to the file's handle, or downloads where there is none.
+  // Unless `overwrite`, the file is read first and left alone when it is
+  // no longer what was opened or last written.
+  async save(doc, { overwrite = false } = {}) {
     if (doc.name === null) return;
     if (!doc.handle) {
       this.download(doc);
@@ -148,30 +159,31 @@ export class Files {
       if (typeof handle.requestPermission === 'function') {
         const permission = await handle.requestPermission({ mode: 'readwrite' });
         if (permission !== 'granted') {
-          this.offerDownload(
-            `MORLIT may not write to ${name}: the browser did not allow it. Nothing was written.`,
-            doc,
-          );
+          this.offerChoices(`MORLIT may not write to ${name}: the browser did not allow it. Nothing was written.`, doc);
           return;
         }
       }
-      // Another program may have written the file since: never write over that.
-      const onDisk = new Uint8Array(await (await handle.getFile()).arrayBuffer());
-      if (!sameBytes(onDisk, doc.savedBytes())) {
-        this.offerDownload(
-          `${name} changed on disk since it was opened or last saved. Nothing was written, so that change is kept.`,
-          doc,
-        );
-        return;
+      if (!overwrite) {
+        const onDisk = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+        if (!sameBytes(onDisk, doc.savedBytes())) {
+          this.offerChoices(
+            `${name} changed on disk since it was opened or last saved. Nothing was written, so that change is kept.`,
+            doc,
+            { overwrite: true },
+          );
+          return;
+        }
       }
       const bytes = doc.bytes();
       const writable = await handle.createWritable();
       await writable.write(bytes);
       await writable.close();
+      // What was written is the file as saved: the next save compares the
+      // disk with it, and writes back again.
       this.applyDelta(doc.markSaved(bytes));
-      this.messages.status(`Saved ${name}.`);
+      this.messages.status(overwrite ? `Saved ${name}, over the file on disk.` : `Saved ${name}.`);
     } catch (err) {
-      this.offerDownload(`Could not save ${name}: ${reason(err)}. Nothing was written.`, doc);
+      this.offerChoices(`Could not save ${name}: ${reason(err)}. Nothing was written.`, doc);
     }
   }
 
