@@ -172,9 +172,15 @@ export class App {
     byId('save-button').disabled = !open;
     byId('save-as-button').disabled = !open;
     const dirty = open && (delta ? delta.dirty : s.dirty());
-    const mapDirty = this.docs.map.name !== null && (delta ? delta.mapDirty : s.mapDirty());
+    const map = this.docs.map;
+    const mapDirty = map.name !== null && (delta ? delta.mapDirty : s.mapDirty());
     byId('file-state').textContent = dirty ? ' — unsaved changes' : '';
-    document.title = open ? `${dirty || mapDirty ? '* ' : ''}${this.docs.scenario.name} — MORLIT` : 'MORLIT';
+    // The map beside the scenario, each with its own state, on the one line.
+    byId('map-file').hidden = map.name === null;
+    byId('map-file-name').textContent = map.name ?? '';
+    byId('map-file-state').textContent = mapDirty ? ' — unsaved changes' : '';
+    const names = [this.docs.scenario.name, map.name].filter((n) => n !== null);
+    document.title = names.length ? `${dirty || mapDirty ? '* ' : ''}${names.join(', ')} — MORLIT` : 'MORLIT';
     const status = byId('check-status');
     if (open) {
       const count = delta ? delta.count : s.check().count;
