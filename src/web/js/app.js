@@ -9,6 +9,7 @@ import { Doc, Files } from './files.js';
 import { Grid } from './grid/grid.js';
 import { MapTab } from './map/map_tab.js';
 import { Messages } from './messages.js';
+import { ShortcutsDialog } from './shortcuts.js';
 import { Tabs } from './tabs.js';
 
 export const TABS = [
@@ -219,6 +220,7 @@ export class App {
       e.target.value = ''; // the same file again is a change too
     });
     files.wireDrop({ ready: () => true, importPicture: (file) => this.map.importPicture(file) });
+    this.shortcuts = new ShortcutsDialog({ parent: document.body, button: byId('shortcuts-button') });
 
     document.addEventListener('keydown', (e) => this.onKey(e));
     document.addEventListener('copy', (e) => {
