@@ -140,18 +140,23 @@ describe('dropped files open as what they are', () => {
     await context.close();
   });
 
-  test('a scenario and a map dropped together both open', async () => {
+  test('a scenario and a map dropped together both open; a second scenario is left, and said so', async () => {
     const { page, context } = await pages.open();
     const scenario = otherScenario();
     const map = otherMap();
     await drop(page, [
       { name: 'BOTH.MAP', bytes: map },
       { name: 'BOTH.DAT', bytes: scenario },
+      { name: 'EXTRA.DAT', bytes: readFileSync(demo) },
     ]);
     await until(
       () => headerFiles(page),
       (t) => t === 'File: BOTH.DAT · Map: BOTH.MAP',
       'both files named in the header',
+    );
+    await expectText(
+      message(page),
+      'Left EXTRA.DAT: one scenario, one map and one map picture are opened from a drop.',
     );
     sameBytes((await download(page, 'Save as')).bytes, scenario, 'the scenario');
     await showTab(page, 'Map');
