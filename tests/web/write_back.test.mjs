@@ -11,6 +11,7 @@ import {
   alertTexts,
   browserPerFile,
   cellOf,
+  expectAlert,
   expectChanges,
   expectText,
   load,
@@ -126,9 +127,9 @@ function standIn({ name, bytes }) {
   };
 }
 
-async function pickedPage() {
+async function pickedPage(viewport) {
   const init = { script: standIn, arg: { name: 'BATTLE.DAT', bytes: [...readFileSync(demo)] } };
-  const p = await newPage(pages.browser, { init });
+  const p = await newPage(pages.browser, { init, viewport });
   const downloads = [];
   p.page.on('download', (d) => downloads.push(d));
   p.downloads = downloads;
@@ -204,18 +205,107 @@ test('a file changed on disk since it was opened is not written over; a download
   assert.ok((await disk()).equals(theirs), 'their change kept');
   assert.equal(downloads.length, 0, 'no download before it is asked for');
 
-  // The offer: a button that names a download, else "Save as", which always downloads.
-  const named = page.getByRole('button', { name: /download/i });
-  const offer =
-    (await named.count()) === 1 && (await named.isVisible())
-      ? named
-      : page.getByRole('button', { name: 'Save as', exact: true });
-  const [d] = await Promise.all([page.waitForEvent('download'), offer.click()]);
+  const [d] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Download instead', exact: true }).click(),
+  ]);
   const mine = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }] }, dir, 'mine.DAT');
   assert.ok(readFileSync(await d.path()).equals(mine), 'the download holds the edit, over the file as opened');
   assert.equal((await log()).closed, 0);
   await context.close();
 });
+
+// The choices a refused write-back gives, as the buttons of its message.
+const choices = async (page) =>
+  (await page.locator('#messages .note-actions button:visible').allInnerTexts()).map((t) => t.trim());
+
+const CHANGED =
+  'BATTLE.DAT changed on disk since it was opened or last saved. Nothing was written, so that change is kept.';
+
+for (const [width, height] of [
+  [1280, 800],
+  [390, 844],
+]) {
+  test(`at ${width} px, a refusal offers Overwrite, Download instead and Cancel; after Overwrite, saves write back again`, async () => {
+    const { page, context, log, disk, downloads, errors } = await pickedPage({ width, height });
+    const grid = await showGrid(page, 'ships');
+    const damage = await cellOf(grid, 'ships', 1, 'damage');
+    await typeInto(page, damage, '30', 'Enter');
+    const theirs = async (value) => {
+      await page.evaluate((v) => window.__changeOnDisk(100, v), value);
+      return disk();
+    };
+    let onDisk = await theirs(0x41);
+
+    // With the mouse: "Cancel" writes nothing and leaves no message.
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+    await expectAlert(page, CHANGED);
+    assert.deepEqual(await choices(page), ['Overwrite', 'Download instead', 'Cancel']);
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+    assert.deepEqual(await alertTexts(page), []);
+    assert.equal((await log()).closed, 0);
+    assert.ok((await disk()).equals(onDisk), 'their change kept');
+
+    // With the keyboard: Ctrl+S from the cell; the focus on "Cancel", so
+    // that Enter alone would write nothing; "Overwrite" two steps back.
+    const cell = await cellOf(grid, 'ships', 2, 'damage');
+    await cell.click();
+    await page.keyboard.press('Control+s');
+    await expectAlert(page, CHANGED);
+    const focused = () => page.evaluate(() => document.activeElement.textContent);
+    assert.equal(await focused(), 'Cancel');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'Overwrite');
+    await page.keyboard.press('Enter');
+    await until(log, (l) => l.closed === 1, 'the file overwritten');
+    const mine = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }] }, dir, 'ow-1.DAT');
+    assert.ok((await disk()).equals(mine), "what is written is the page's, import's bytes");
+    await expectText(
+      page.getByRole('status', { name: 'Message', exact: true }),
+      'Saved BATTLE.DAT, over the file on disk.',
+    );
+    assert.equal(await cell.getAttribute('aria-selected'), 'true');
+    assert.equal(
+      await page.evaluate(() => document.activeElement.getAttribute('role')),
+      'gridcell',
+      'the focus back on the cell',
+    );
+    await expectChanges(page, []);
+    await showGrid(page, 'ships');
+
+    // The next save writes back to the same file, found as last written.
+    await typeInto(page, cell, '7', 'Enter');
+    await page.keyboard.press('Control+s');
+    await until(log, (l) => l.closed === 2, 'the second save written back');
+    const both = cli.importedCopy(
+      demo,
+      {
+        ships: [
+          { number: 1, damage: 30 },
+          { number: 2, damage: 7 },
+        ],
+      },
+      dir,
+      'ow-2.DAT',
+    );
+    assert.ok((await disk()).equals(both));
+
+    // And a change on disk since that write is refused again; Esc is Cancel.
+    await typeInto(page, await cellOf(grid, 'ships', 3, 'damage'), '5', 'Enter');
+    onDisk = await theirs(0x42);
+    await page.keyboard.press('Control+s');
+    await expectAlert(page, CHANGED);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await alertTexts(page), []);
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'gridcell');
+    assert.equal((await log()).closed, 2);
+    assert.ok((await disk()).equals(onDisk));
+    assert.equal(downloads.length, 0, 'no download');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
 
 test('"Save map" writes back to the picked map, and refuses one changed on disk, as "Save" does', async () => {
   const mapFile = path.join(dir, 'DEMO.MAP');
@@ -252,6 +342,12 @@ test('"Save map" writes back to the picked map, and refuses one changed on disk,
   );
   assert.equal((await log()).closed, 1, 'nothing more written');
   assert.ok((await disk()).equals(theirs), 'their change kept');
+
+  // Overwritten, the map on disk is the page's, both cells painted.
+  await page.getByRole('button', { name: 'Overwrite', exact: true }).click();
+  await until(log, (l) => l.closed === 2, 'the map overwritten');
+  codes[1][2] = 7;
+  assert.ok((await disk()).equals(importedMap(mapFile, codes, dir)), "the map overwritten with import's bytes");
   assert.deepEqual(errors, []);
   await context.close();
 });

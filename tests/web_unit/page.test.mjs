@@ -1,7 +1,8 @@
 // The page's other pure parts: windows of rows, bounded messages, the
-// cells a stroke paints.
+// cells a stroke paints, what a dropped file is.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { kindOf } from '../../src/web/js/files.js';
 import { cellAtPoint, lineCells, rectCells } from '../../src/web/js/map/cells.js';
 import { bounded } from '../../src/web/js/messages.js';
 import { scrollToShow, windowOf } from '../../src/web/js/window.js';
@@ -52,5 +53,28 @@ describe('the cells a stroke paints', () => {
     assert.equal(cellAtPoint(-1, 9, 8, 100, 80), null);
     assert.equal(cellAtPoint(800, 9, 8, 100, 80), null);
     assert.deepEqual(cellAtPoint(-40, 9000, 8, 100, 80, true), { x: 0, y: 79 });
+  });
+});
+
+describe('what a dropped file is', () => {
+  const png = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  const cases = [
+    ['a PNG named as a scenario', { name: 'BATTLE.DAT', size: 39160, head: png }, 'picture'],
+    ['a PNG named as a map', { name: 'BATTLE.MAP', size: 8000, head: png }, 'picture'],
+    ['a PNG of the 8 first bytes only', { name: 'x', size: 8, head: png }, 'picture'],
+    ['*.MAP', { name: 'BATTLE.MAP', size: 39160, head: [0, 0] }, 'map'],
+    ['*.map', { name: 'battle.map', size: 12, head: [1] }, 'map'],
+    ['*.Map, empty', { name: 'Battle.Map', size: 0, head: [] }, 'map'],
+    ['8000 bytes, any name', { name: 'terrain.bin', size: 8000, head: [3, 3] }, 'map'],
+    ['7999 bytes', { name: 'terrain.bin', size: 7999, head: [3, 3] }, 'scenario'],
+    ['a name with .map inside it', { name: 'BATTLE.MAP.bak', size: 8000 + 1, head: [0] }, 'scenario'],
+    ['a PNG cut before its signature ends', { name: 'x.png', size: 4, head: png.slice(0, 4) }, 'scenario'],
+    ['a PNG signature one byte off', { name: 'x.png', size: 9, head: [...png.slice(0, 7), 0x0b] }, 'scenario'],
+    ['anything else', { name: 'notes.txt', size: 5, head: [104, 105] }, 'scenario'],
+  ];
+  test('by its first bytes, then its name, then its length', () => {
+    for (const [what, file, kind] of cases) {
+      assert.equal(kindOf({ ...file, head: new Uint8Array(file.head) }, 8000), kind, what);
+    }
   });
 });

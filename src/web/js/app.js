@@ -10,6 +10,7 @@ import { ForcesTab } from './forces_tab.js';
 import { Grid } from './grid/grid.js';
 import { MapTab } from './map/map_tab.js';
 import { Messages } from './messages.js';
+import { ShortcutsDialog } from './shortcuts.js';
 import { Tabs } from './tabs.js';
 
 export const TABS = [
@@ -41,6 +42,7 @@ export class App {
       opened: (kind, bytes, name, handle) => this.opened(kind, bytes, name, handle),
       applyDelta: (d) => this.applyDelta(d),
       messages: this.messages,
+      mapSize: module.mapWidth * module.mapHeight,
     });
     this.grids = new Map();
     const gridCtx = {
@@ -194,9 +196,15 @@ export class App {
     byId('save-button').disabled = !open;
     byId('save-as-button').disabled = !open;
     const dirty = open && (delta ? delta.dirty : s.dirty());
-    const mapDirty = this.docs.map.name !== null && (delta ? delta.mapDirty : s.mapDirty());
+    const map = this.docs.map;
+    const mapDirty = map.name !== null && (delta ? delta.mapDirty : s.mapDirty());
     byId('file-state').textContent = dirty ? ' — unsaved changes' : '';
-    document.title = open ? `${dirty || mapDirty ? '* ' : ''}${this.docs.scenario.name} — MORLIT` : 'MORLIT';
+    // The map beside the scenario, each with its own state, on the one line.
+    byId('map-file').hidden = map.name === null;
+    byId('map-file-name').textContent = map.name ?? '';
+    byId('map-file-state').textContent = mapDirty ? ' — unsaved changes' : '';
+    const names = [this.docs.scenario.name, map.name].filter((n) => n !== null);
+    document.title = names.length ? `${dirty || mapDirty ? '* ' : ''}${names.join(', ')} — MORLIT` : 'MORLIT';
     const status = byId('check-status');
     if (open) {
       const count = delta ? delta.count : s.check().count;
@@ -234,7 +242,8 @@ export class App {
       if (file) files.openScenario(file, null);
       e.target.value = ''; // the same file again is a change too
     });
-    files.wireDrop(() => true);
+    files.wireDrop({ ready: () => true, importPicture: (file) => this.map.importPicture(file) });
+    this.shortcuts = new ShortcutsDialog({ parent: document.body, button: byId('shortcuts-button') });
 
     document.addEventListener('keydown', (e) => this.onKey(e));
     document.addEventListener('copy', (e) => {

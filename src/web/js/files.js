@@ -1,8 +1,20 @@
 // The files the page opens and saves: the scenario and the map. Opening
 // asks before unsaved changes are lost; saving writes back to the file
 // picked where the browser allows it (after reading it again, so that
-// another program's change is never overwritten), and downloads elsewhere.
+// another program's change is never overwritten unless the user says so),
+// and downloads elsewhere.
 import { el, reason } from './dom.js';
+
+const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+
+// What a dropped file is, from its first bytes `head`, its name and its
+// size: a 'picture' (a PNG, whatever its name), the 'map' (named *.MAP in
+// any case, or the map's `mapSize` bytes long), or else the 'scenario'.
+export function kindOf({ name, size, head }, mapSize) {
+  if (head.length >= PNG_SIGNATURE.length && PNG_SIGNATURE.every((b, i) => head[i] === b)) return 'picture';
+  if (/\.map$/i.test(name) || size === mapSize) return 'map';
+  return 'scenario';
+}
 
 // One of the two files: its name and, where the browser gave one, the
 // handle to write back to. `kind` is 'scenario' or 'map'.
@@ -41,12 +53,14 @@ function sameBytes(a, b) {
 
 export class Files {
   // `docs` {scenario, map}; `opened(kind, bytes, name, handle)` opens bytes
-  // read as the scenario or the map; `applyDelta(delta)`; `messages`.
-  constructor({ docs, opened, applyDelta, messages }) {
+  // read as the scenario or the map; `applyDelta(delta)`; `messages`;
+  // `mapSize`, the map file's length in bytes.
+  constructor({ docs, opened, applyDelta, messages, mapSize }) {
     this.docs = docs;
     this.opened = opened;
     this.applyDelta = applyDelta;
     this.messages = messages;
+    this.mapSize = mapSize;
   }
 
   // Whether the user lets unsaved changes of these files go.
@@ -123,11 +137,22 @@ export class Files {
     this.messages.status(`Saved ${doc.name} as a download.`);
   }
 
-  offerDownload(text, doc) {
-    this.messages.alert(text, [{ label: 'Save as a download', run: () => this.download(doc) }]);
+  // A save that wrote nothing: the choices left. "Overwrite" only where the
+  // file may be written but changed on disk; "Cancel" asks the focus first,
+  // so that Enter alone writes nothing.
+  offerChoices(text, doc, { overwrite = false } = {}) {
+    const actions = [
+      { label: 'Download instead', run: () => this.download(doc) },
+      { label: 'Cancel', run: () => this.messages.clear(), cancel: true },
+    ];
+    if (overwrite) actions.unshift({ label: 'Overwrite', run: () => this.save(doc, { overwrite: true }) });
+    this.messages.alert(text, actions);
   }
 
-  async save(doc) {
+  // Writes back to the file's handle, or downloads where there is none.
+  // Unless `overwrite`, the file is read first and left alone when it is
+  // no longer what was opened or last written.
+  async save(doc, { overwrite = false } = {}) {
     if (doc.name === null) return;
     if (!doc.handle) {
       this.download(doc);
@@ -138,35 +163,39 @@ export class Files {
       if (typeof handle.requestPermission === 'function') {
         const permission = await handle.requestPermission({ mode: 'readwrite' });
         if (permission !== 'granted') {
-          this.offerDownload(
-            `MORLIT may not write to ${name}: the browser did not allow it. Nothing was written.`,
-            doc,
-          );
+          this.offerChoices(`MORLIT may not write to ${name}: the browser did not allow it. Nothing was written.`, doc);
           return;
         }
       }
-      // Another program may have written the file since: never write over that.
-      const onDisk = new Uint8Array(await (await handle.getFile()).arrayBuffer());
-      if (!sameBytes(onDisk, doc.savedBytes())) {
-        this.offerDownload(
-          `${name} changed on disk since it was opened or last saved. Nothing was written, so that change is kept.`,
-          doc,
-        );
-        return;
+      if (!overwrite) {
+        const onDisk = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+        if (!sameBytes(onDisk, doc.savedBytes())) {
+          this.offerChoices(
+            `${name} changed on disk since it was opened or last saved. Nothing was written, so that change is kept.`,
+            doc,
+            { overwrite: true },
+          );
+          return;
+        }
       }
       const bytes = doc.bytes();
       const writable = await handle.createWritable();
       await writable.write(bytes);
       await writable.close();
+      // What was written is the file as saved: the next save compares the
+      // disk with it, and writes back again.
       this.applyDelta(doc.markSaved(bytes));
-      this.messages.status(`Saved ${name}.`);
+      this.messages.status(overwrite ? `Saved ${name}, over the file on disk.` : `Saved ${name}.`);
     } catch (err) {
-      this.offerDownload(`Could not save ${name}: ${reason(err)}. Nothing was written.`, doc);
+      this.offerChoices(`Could not save ${name}: ${reason(err)}. Nothing was written.`, doc);
     }
   }
 
-  // A file dropped anywhere on the page opens as the scenario.
-  wireDrop(ready) {
+  // Files dropped anywhere on the page open as what they are (see kindOf):
+  // one scenario, one map and one map picture at a time, the picture read
+  // last so that it goes into a map dropped with it. `ready()` whether the
+  // page takes files; `importPicture(file)` reads a picture into the map.
+  wireDrop({ ready, importPicture }) {
     let depth = 0;
     const hasFiles = (e) => e.dataTransfer && Array.from(e.dataTransfer.types || []).includes('Files');
     document.addEventListener('dragenter', (e) => {
@@ -186,19 +215,51 @@ export class Files {
     document.addEventListener('drop', (e) => {
       depth = 0;
       document.body.classList.remove('dropping');
-      const file = e.dataTransfer?.files?.[0];
-      if (!file) return;
+      const files = Array.from(e.dataTransfer?.files || []);
+      if (!files.length) return;
       e.preventDefault();
       if (!ready()) return;
-      // Where the browser hands over the dropped file's handle, "Save" can
-      // write back to it as to a file opened by "Open scenario". The handle
+      // Where the browser hands over a dropped file's handle, "Save" can
+      // write back to it as to a file opened by "Open scenario". Handles
       // must be asked for before the event ends.
-      const item = e.dataTransfer.items?.[0];
-      const asked =
-        item?.kind === 'file' && typeof item.getAsFileSystemHandle === 'function'
-          ? item.getAsFileSystemHandle().catch(() => null)
-          : Promise.resolve(null);
-      asked.then((handle) => this.openScenario(file, handle?.kind === 'file' ? handle : null));
+      const items = Array.from(e.dataTransfer.items || []).filter((i) => i.kind === 'file');
+      const handles = files.map((_, i) =>
+        typeof items[i]?.getAsFileSystemHandle === 'function'
+          ? items[i].getAsFileSystemHandle().then(
+              (h) => (h?.kind === 'file' ? h : null),
+              () => null,
+            )
+          : Promise.resolve(null),
+      );
+      this.openDropped(files, handles, importPicture);
     });
+  }
+
+  async openDropped(files, handles, importPicture) {
+    const byKind = new Map();
+    const left = [];
+    for (const [i, file] of files.entries()) {
+      let head;
+      try {
+        head = new Uint8Array(await file.slice(0, PNG_SIGNATURE.length).arrayBuffer());
+      } catch (err) {
+        this.messages.alert(`Could not read ${file.name}: ${reason(err)}`);
+        return;
+      }
+      const kind = kindOf({ name: file.name, size: file.size, head }, this.mapSize);
+      if (byKind.has(kind)) left.push(file.name);
+      else byKind.set(kind, { file, handle: handles[i] });
+    }
+    for (const kind of ['scenario', 'map']) {
+      const got = byKind.get(kind);
+      if (got) await this.openFile(kind, got.file, await got.handle);
+    }
+    const picture = byKind.get('picture');
+    if (picture) await importPicture(picture.file);
+    if (left.length) {
+      this.messages.status(
+        `Left ${left.join(', ')}: one scenario, one map and one map picture are opened from a drop.`,
+      );
+    }
   }
 }

@@ -35,7 +35,11 @@ export class Messages {
     });
   }
 
-  // A refusal, with buttons that act on it: [{label, run}].
+  // A refusal, with buttons that act on it: [{label, run, cancel}]. A
+  // `cancel` action makes it a question: its button stands for "Dismiss"
+  // and takes the focus, so that the keyboard answers it at once and Enter
+  // alone does nothing that cannot be undone; Esc and "Cancel" give the
+  // focus back.
   alert(text, actions = []) {
     this.show(this.alertEl, linesOf(text), actions);
   }
@@ -72,16 +76,20 @@ export class Messages {
     this.note.classList.toggle('is-alert', target === this.alertEl);
     this.showAll.hidden = lines.length <= SHOWN_LINES;
     this.showAll.textContent = 'Show all';
-    for (const { label, run } of actions) {
+    let answer = null;
+    for (const { label, run, cancel } of actions) {
       const b = document.createElement('button');
       b.type = 'button';
       b.className = 'action';
       b.textContent = label;
       b.addEventListener('click', run);
       this.actions.insertBefore(b, this.showAll);
+      if (cancel) answer = b;
     }
+    this.dismiss.hidden = answer !== null;
     this.note.classList.add('shown');
     this.actions.hidden = false;
+    answer?.focus({ preventScroll: true });
   }
 
   // Every line, in a box of its own that scrolls within the page.

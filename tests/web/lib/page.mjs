@@ -82,9 +82,10 @@ export async function launch() {
 }
 
 // A fresh context and page; page errors and dialogs are gathered so that a
-// test can assert there were none.
-export async function newPage(browser, { viewport = { width: 1280, height: 800 }, init } = {}) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport });
+// test can assert there were none. `colorScheme` 'dark' is a system set to
+// a dark theme.
+export async function newPage(browser, { viewport = { width: 1280, height: 800 }, init, colorScheme = 'light' } = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport, colorScheme });
   if (init) await context.addInitScript(init.script, init.arg);
   const page = await context.newPage();
   const errors = [];

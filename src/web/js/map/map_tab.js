@@ -12,6 +12,9 @@ import { MapView } from './view.js';
 const ZOOMS = [2, 3, 4, 6, 8, 12, 16];
 const FIRST_ZOOM = 8;
 const GRID_FROM = 8; // a thin grid at this zoom and above
+// The scales of "Download PNG", as `morlit map --scale` takes them.
+const MIN_SCALE = 1;
+const MAX_SCALE = 16;
 
 const backingScale = () => Math.max(1, Math.round(window.devicePixelRatio || 1));
 
@@ -32,6 +35,7 @@ export class MapTab {
     this.stroke = null; // a paint stroke or a marker drag under way
     this.carried = null; // a marker picked up with the keyboard
     this.stale = true; // drawn anew when next shown
+    this.scaleChosen = false; // the PNG's scale follows the zoom until then
     this.build();
     this.view = new MapView({ canvas: this.ui.canvas, width: this.width, height: this.height, palette: this.palette });
     this.wire();
@@ -63,6 +67,11 @@ export class MapTab {
     ui.name = el('span', { className: 'map-name', text: 'No map open' });
     ui.state = el('span', { className: 'file-state' });
     ui.pictureInput = el('input', { type: 'file', id: 'map-picture-input', accept: 'image/png,.png' });
+    // The picture's pixels a cell: the zoom's until one is chosen.
+    ui.scale = el('select', { id: 'map-png-scale' });
+    for (let k = MIN_SCALE; k <= MAX_SCALE; k++) {
+      ui.scale.append(el('option', { value: String(k), text: k === 1 ? '1, for painting' : String(k) }));
+    }
     ui.pngButton = el('button', { type: 'button', text: 'Download PNG' });
     ui.svgButton = el('button', { type: 'button', text: 'Download SVG' });
     ui.gplButton = el('button', { type: 'button', text: 'Download palette' });
@@ -187,7 +196,14 @@ export class MapTab {
               el('label', { for: 'map-picture-input', text: 'Map picture' }),
               ui.pictureInput,
             ),
-            el('div', { className: 'group' }, ui.pngButton, ui.svgButton, ui.gplButton),
+            el(
+              'div',
+              { className: 'group' },
+              el('label', { for: 'map-png-scale', text: 'Scale' }),
+              ui.scale,
+              ui.pngButton,
+            ),
+            el('div', { className: 'group' }, ui.svgButton, ui.gplButton),
           ),
         ),
       ),
@@ -254,7 +270,9 @@ export class MapTab {
   refreshState() {
     const ui = this.ui;
     const open = this.hasMap();
-    for (const b of [ui.saveButton, ui.saveAsButton, ui.pngButton, ui.svgButton, ui.pictureInput]) b.disabled = !open;
+    for (const b of [ui.saveButton, ui.saveAsButton, ui.scale, ui.pngButton, ui.svgButton, ui.pictureInput]) {
+      b.disabled = !open;
+    }
     ui.name.textContent = open ? this.doc.name : 'No map open';
     ui.state.textContent = open && this.session.mapDirty() ? ' — unsaved changes' : '';
   }
@@ -270,7 +288,7 @@ export class MapTab {
   downloadPng() {
     if (!this.hasMap()) return;
     // Without markers, so that it reads back as cells.
-    const z = this.zoom;
+    const z = Number(this.ui.scale.value);
     const rgba = this.session.mapPixels(z, false);
     const n = rgba.length / 4;
     const rgb = new Uint8Array(n * 3);
@@ -329,6 +347,7 @@ export class MapTab {
     ui.zoomIn.disabled = z >= ZOOMS[ZOOMS.length - 1];
     ui.zoomOut.disabled = z <= ZOOMS[0];
     ui.zoomText.textContent = `${z} px a cell`;
+    if (!this.scaleChosen) ui.scale.value = String(z);
     const w = this.width * z;
     const h = this.height * z;
     for (const e of [ui.stage, ui.canvas]) {
@@ -461,14 +480,14 @@ export class MapTab {
       b.addEventListener('click', () => {
         ui.choice.close();
         this.moveRecord(m, to);
-        ui.canvas.focus();
+        this.focusCanvas();
       });
       return b;
     });
     const cancel = el('button', { type: 'button', className: 'cancel', text: 'Cancel' });
     cancel.addEventListener('click', () => {
       ui.choice.close();
-      ui.canvas.focus();
+      this.focusCanvas();
     });
     ui.choice.replaceChildren(title, el('div', { className: 'map-choice-buttons' }, ...buttons, cancel));
     ui.choice.showModal();
@@ -492,7 +511,7 @@ export class MapTab {
     if (!at) return;
     e.preventDefault();
     const ui = this.ui;
-    ui.canvas.focus({ preventScroll: true });
+    this.focusCanvas();
     ui.canvas.setPointerCapture(e.pointerId);
     this.carried = null;
     this.cursor = at;
@@ -516,7 +535,17 @@ export class MapTab {
   onPointerMove(e) {
     const at = this.cellAt(e);
     const s = this.stroke;
-    if (s && e.pointerId === s.pointer) {
+    if (s?.kind === 'move' && e.pointerId === s.pointer) {
+      // Off the map the ghost goes: let go there, the marker stays put.
+      this.ui.ghost.hidden = !at;
+      if (at && (at.x !== s.last.x || at.y !== s.last.y)) {
+        this.placeGhost(s.from, at);
+        s.last = at;
+        this.cursor = at;
+        this.showCursor(false);
+      }
+      s.off = !at;
+    } else if (s && e.pointerId === s.pointer) {
       const to = at || this.cellAt(e, true);
       if (to.x !== s.last.x || to.y !== s.last.y) {
         if (s.kind === 'pencil') {
@@ -527,8 +556,6 @@ export class MapTab {
           this.view.draw();
           s.cells = rectCells(s.from, to, this.width);
           this.view.paint(s.cells, s.code);
-        } else if (s.kind === 'move') {
-          this.placeGhost(s.from, to);
         }
         s.last = to;
         this.cursor = to;
@@ -546,14 +573,34 @@ export class MapTab {
     if (!done || e.pointerId !== done.pointer) return;
     this.stroke = null;
     this.ui.ghost.hidden = true;
-    if (done.kind === 'move') this.dropMarker(done.from, done.last);
-    else this.commitCells(done.cells);
+    // Let go off the map, the pointer is over no cell any more.
+    if (!this.cellAt(e)) this.hover = null;
+    if (done.kind !== 'move') this.commitCells(done.cells);
+    else if (this.cellAt(e)) this.dropMarker(done.from, done.last);
+    else this.putBack(done.from);
   }
 
   cancelStroke() {
+    const s = this.stroke;
     this.stroke = null;
     this.ui.ghost.hidden = true;
-    this.view.draw();
+    if (s?.kind === 'move') this.putBack(s.from);
+    else this.view.draw();
+  }
+
+  // A marker not moved after all: the cursor back on it, nothing written.
+  putBack(from) {
+    this.carried = null;
+    this.cursor = { ...from };
+    this.showCursor(true);
+    this.showCell();
+    this.ctx.messages.status('The marker was not moved.');
+  }
+
+  // The ring shows whether the keyboard or the pointer brought the focus:
+  // the keys go to the map either way.
+  focusCanvas() {
+    this.ui.canvas.focus({ preventScroll: true, focusVisible: true });
   }
 
   // ---- keyboard
@@ -593,11 +640,7 @@ export class MapTab {
     } else if (e.key === 'Escape') {
       if (this.carried) {
         e.preventDefault();
-        this.cursor = { ...this.carried.from };
-        this.carried = null;
-        this.showCursor(true);
-        this.showCell();
-        this.ctx.messages.status('The marker was not moved.');
+        this.putBack(this.carried.from);
       } else if (this.stroke) {
         e.preventDefault();
         this.cancelStroke();
@@ -644,6 +687,9 @@ export class MapTab {
       if (file) this.importPicture(file);
       e.target.value = '';
     });
+    ui.scale.addEventListener('change', () => {
+      this.scaleChosen = true;
+    });
     ui.pngButton.addEventListener('click', () => this.downloadPng());
     ui.svgButton.addEventListener('click', () => this.downloadSvg());
     ui.gplButton.addEventListener('click', () => this.downloadPalette());
@@ -682,7 +728,7 @@ export class MapTab {
       this.showCell();
     });
     ui.canvas.addEventListener('keydown', (e) => this.onKeyDown(e));
-    ui.choice.addEventListener('cancel', () => ui.canvas.focus());
+    ui.choice.addEventListener('cancel', () => this.focusCanvas());
     window.addEventListener('resize', () => {
       // A new device pixel ratio (a zoom of the browser) wants a new backing store.
       if (this.hasMap() && this.view.k !== backingScale()) this.setZoom(this.zoom, null);
