@@ -146,8 +146,19 @@ function wrap(driver, downloadsDir) {
     engine: 'webkit',
     run: (fn, ...args) => driver.executeScript(script(fn), ...args),
     handle: (fn, ...args) => driver.executeScript(script(fn), ...args),
+    // As a person waits for the page to settle before clicking: a click
+    // that lands on something else for a moment (an element on its way out)
+    // is tried again, as Playwright does, for up to two seconds.
     async click(el) {
-      await el.click();
+      for (let tries = 0; ; tries++) {
+        try {
+          await el.click();
+          return;
+        } catch (e) {
+          if (e.name !== 'ElementClickInterceptedError' || tries >= 40) throw e;
+          await new Promise((r) => setTimeout(r, 50));
+        }
+      }
     },
     async press(chord) {
       const keys = chord.split('+').map(key);
