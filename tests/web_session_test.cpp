@@ -391,12 +391,15 @@ struct Shown {
   }
 
   void apply(const web::Delta& d, const web::Session& s) {
-    for (const web::Cell& c : d.cells) {
-      const schema::RegionDef& r = *schema::findRegion(c.region);
+    for (const web::FieldCells& g : d.cells) {
+      const schema::RegionDef& r = *schema::findRegion(g.region);
       std::size_t column = 0;
-      while (r.fields[column].key != c.field) ++column;
-      tables[c.region]
-          .cells[static_cast<std::size_t>(c.number - r.first) * r.fields.size() + column] = c.text;
+      while (r.fields[column].key != g.field) ++column;
+      ASSERT_EQ(g.numbers.size(), g.texts.size());
+      for (std::size_t i = 0; i < g.numbers.size(); ++i)
+        tables[g.region]
+            .cells[static_cast<std::size_t>(g.numbers[i] - r.first) * r.fields.size() + column] =
+            g.texts[i];
     }
     for (const web::RowState& row : d.rows)
       tables[row.region]

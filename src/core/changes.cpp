@@ -96,7 +96,16 @@ std::vector<Change> scenarioChanges(const Image& older, const Image& newer) {
       }
     }
   }
-  appendSummaries(out, older, newer, [&](std::uint32_t i) { return shown(i, older, newer); });
+  // A byte of a number field's change is that field's; only the others
+  // need the schema asked, one by one.
+  std::vector<char> changed(std::max(older.bytes.size(), newer.bytes.size()), 0);
+  for (const Change& c : out)
+    if (c.field->kind != schema::Kind::kName)
+      for (std::uint32_t i = c.at();
+           i < c.at() + static_cast<std::uint32_t>(c.field->width) && i < changed.size(); ++i)
+        changed[i] = 1;
+  appendSummaries(out, older, newer,
+                  [&](std::uint32_t i) { return changed[i] != 0 || shown(i, older, newer); });
   return out;
 }
 

@@ -1,7 +1,9 @@
 #include "core/values.h"
 
 #include <charconv>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "core/map_picture.h"
@@ -19,13 +21,16 @@ using Json = nlohmann::ordered_json;
 
 // Whether an entry of the field's editor can give `v`: limits of the plain
 // shape keep what is in range; the entries with their own rules (the minute,
-// a ship's task force) are tried on every number a user might type.
+// a ship's task force) are tried on every number a user might type, once
+// for each rule, as a paste asks for hundreds of values of one field.
 bool entryGives(const schema::Limit& limit, int v) {
   if (limit.apply(v) == v) return true;
   if (limit.custom == nullptr) return false;
-  for (int typed = -1000; typed <= 1000; ++typed)
-    if (limit.apply(typed) == v) return true;
-  return false;
+  static std::map<int (*)(int), std::set<int>> given;
+  auto [it, fresh] = given.try_emplace(limit.custom);
+  if (fresh)
+    for (int typed = -1000; typed <= 1000; ++typed) it->second.insert(limit.apply(typed));
+  return it->second.count(v) != 0;
 }
 
 std::string joined(const std::string& place, const std::string& what) {

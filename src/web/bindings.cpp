@@ -41,6 +41,27 @@ void bySide(const char* name) {
       .element(emscripten::index<2>());
 }
 
+// Long lists cross at once: numbers as a typed array, texts as one text of
+// a line each, where one conversion an item would cost more than all the
+// rest of a paste. No text here holds a line break: a name shows each of its
+// bytes as its glyph, and every other text is made of those and of words.
+val ints(const std::vector<int>& v) {
+  return val::global("Int32Array").new_(emscripten::typed_memory_view(v.size(), v.data()));
+}
+std::string lines(const std::vector<std::string>& texts) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += '\n';
+    out += texts[i];
+  }
+  return out;
+}
+// The page only reads these; a struct it hands back keeps its lists.
+template <class T>
+void ignored(T&, val) {}
+template <class T>
+void ignoredText(T&, std::string) {}
+
 // A call that gives bytes, as a Uint8Array.
 template <auto Call, class... Args>
 val bytesOf(const Session& s, Args... args) {
@@ -82,10 +103,27 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .field("field", &Cell::field)
       .field("text", &Cell::text);
   register_vector<Cell>("CellList");
+  value_object<FieldCells>("FieldCells")
+      .field("region", &FieldCells::region)
+      .field("field", &FieldCells::field)
+      .field(
+          "numbers", +[](const FieldCells& c) { return ints(c.numbers); }, &ignored<FieldCells>)
+      .field(
+          "texts", +[](const FieldCells& c) { return lines(c.texts); }, &ignoredText<FieldCells>);
+  register_vector<FieldCells>("FieldCellsList");
+  value_object<FieldPlaces>("FieldPlaces")
+      .field("region", &FieldPlaces::region)
+      .field("field", &FieldPlaces::field)
+      .field(
+          "numbers", +[](const FieldPlaces& p) { return ints(p.numbers); }, &ignored<FieldPlaces>);
+  register_vector<FieldPlaces>("FieldPlacesList");
   value_object<Table>("Table")
-      .field("numbers", &Table::numbers)
-      .field("blank", &Table::blank)
-      .field("cells", &Table::cells);
+      .field(
+          "numbers", +[](const Table& t) { return ints(t.numbers); }, &ignored<Table>)
+      .field(
+          "blank", +[](const Table& t) { return ints(t.blank); }, &ignored<Table>)
+      .field(
+          "cells", +[](const Table& t) { return lines(t.cells); }, &ignoredText<Table>);
   value_object<RowState>("RowState")
       .field("region", &RowState::region)
       .field("number", &RowState::number)
@@ -113,7 +151,12 @@ EMSCRIPTEN_BINDINGS(morlit) {
   value_object<LineSplice>("LineSplice")
       .field("start", &LineSplice::start)
       .field("removed", &LineSplice::removed)
-      .field("inserted", &LineSplice::inserted);
+      .field(
+          "count", +[](const LineSplice& l) { return static_cast<int>(l.inserted.size()); },
+          +[](LineSplice&, int) {})
+      .field(
+          "inserted", +[](const LineSplice& l) { return lines(l.inserted); },
+          &ignoredText<LineSplice>);
 
   value_object<Delta>("Delta")
       .field("cells", &Delta::cells)
@@ -135,7 +178,9 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .field("warnings", &Outcome::warnings)
       .field("hints", &Outcome::hints)
       .field("delta", &Outcome::delta)
-      .field("changed", &Outcome::changed);
+      .field("firstChange", &Outcome::firstChange)
+      .field("changeCount", &Outcome::changeCount)
+      .field("changedPlaces", &Outcome::changedPlaces);
 
   value_object<Marker>("Marker")
       .field("kind", &Marker::kind)
@@ -229,9 +274,7 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .function("canUndo", &Session::canUndo)
       .function("canRedo", &Session::canRedo)
       .function("check", optional_override([](const Session& s) { return Check(s.check()); }))
-      .function("changes", optional_override([](const Session& s) {
-                  return std::vector<std::string>(s.changes());
-                }))
+      .function("changes", optional_override([](const Session& s) { return lines(s.changes()); }))
       .function("markers", optional_override(
                                [](const Session& s) { return std::vector<Marker>(s.markers()); }))
       .function("markerCells", &Session::markerCells)

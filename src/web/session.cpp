@@ -1,7 +1,7 @@
 #include "web/session.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "core/changes.h"
@@ -52,33 +52,47 @@ bool bytesDiffer(const Image& a, const Image& b, std::uint32_t from, std::uint32
 // records whose blankness does: the fields whose bytes differ, and the
 // fields whose meanings show a name that differs.
 void cellsSince(const Image& was, const Image& now, Delta& d) {
-  std::set<std::pair<const FieldDef*, int>> seen;
-  std::set<std::pair<const RegionDef*, int>> records;
+  // The cells whose bytes differ come in schema order, each once; those of
+  // the fields that show a changed name are added after, past any of them.
+  std::vector<std::pair<const FieldDef*, int>> direct;
+  std::vector<std::pair<const RegionDef*, int>> records;
   std::vector<std::string_view> renamed;
-  const auto add = [&](const RegionDef& r, const FieldDef& f, int n) {
-    if (!seen.emplace(&f, n).second) return;
+  // A cell whose value changed has a new text; another (a meaning that
+  // shows a name) only when the texts differ.
+  const auto add = [&](const RegionDef& r, const FieldDef& f, int n, bool valueChanged) {
     std::string text = core::cellText(now, f, n);
-    if (text != core::cellText(was, f, n))
-      d.cells.push_back({std::string(r.key), n, std::string(f.key), std::move(text)});
+    if (!valueChanged && text == core::cellText(was, f, n)) return;
+    if (d.cells.empty() || d.cells.back().region != r.key || d.cells.back().field != f.key)
+      d.cells.push_back({std::string(r.key), std::string(f.key), {}, {}});
+    d.cells.back().numbers.push_back(n);
+    d.cells.back().texts.push_back(std::move(text));
   };
   for (const RegionDef& r : schema::kRegions) {
     for (const FieldDef& f : r.fields) {
       if (!bytesDiffer(was, now, f.at(r.first), f.end(r.last))) continue;
       for (int n = r.first; n <= r.last; ++n) {
         if (!bytesDiffer(was, now, f.at(n), f.end(n))) continue;
-        records.emplace(&r, n);
-        if (f.kind == schema::Kind::kName && was.name(f, n) != now.name(f, n) &&
-            std::find(renamed.begin(), renamed.end(), r.key) == renamed.end())
+        if (records.empty() || records.back() != std::make_pair(&r, n)) records.emplace_back(&r, n);
+        direct.emplace_back(&f, n);
+        const bool name = f.kind == schema::Kind::kName;
+        const bool changed =
+            name ? was.name(f, n) != now.name(f, n) : was.value(f, n) != now.value(f, n);
+        if (name && changed && std::find(renamed.begin(), renamed.end(), r.key) == renamed.end())
           renamed.push_back(r.key);
-        add(r, f, n);
+        add(r, f, n, changed);
       }
     }
   }
+  std::sort(direct.begin(), direct.end());
   for (const RegionDef& r : schema::kRegions)
     for (const FieldDef& f : r.fields)
-      for (std::string_view named : renamed)
-        if (core::showsNamesOf(f, named))
-          for (int n = r.first; n <= r.last; ++n) add(r, f, n);
+      if (std::any_of(renamed.begin(), renamed.end(),
+                      [&f](std::string_view named) { return core::showsNamesOf(f, named); }))
+        for (int n = r.first; n <= r.last; ++n)
+          if (!std::binary_search(direct.begin(), direct.end(), std::make_pair(&f, n)))
+            add(r, f, n, false);
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
   for (const auto& [r, n] : records)
     if (r->numbered && was.isBlank(*r, n) != now.isBlank(*r, n))
       d.rows.push_back({std::string(r->key), n, now.isBlank(*r, n)});
@@ -136,17 +150,18 @@ Outcome Session::edit(const std::vector<Cell>& edits) {
 }
 
 Outcome Session::importPicture(const std::vector<std::uint8_t>& rgba, int width, int height) {
-  if (!hasMap_) return {false, {"no map is open"}, {}, {}, unchanged(), {}};
+  if (!hasMap_) return {false, {"no map is open"}, {}, {}, unchanged(), {}, 0, {}};
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
-    return {false, {"the picture's pixels do not fill its size"}, {}, {}, unchanged(), {}};
+    return {false, {"the picture's pixels do not fill its size"}, {}, {}, unchanged(), {}, 0, {}};
   Files next = now_;
   core::EditOutcome out = core::applyPicture(next.map, width, height, rgba.data());
   return step(std::move(next), std::move(out));
 }
 
 Outcome Session::step(Files next, core::EditOutcome out) {
-  Outcome o{out.ok, std::move(out.errors), std::move(out.warnings), std::move(out.hints), {}, {}};
+  Outcome o{out.ok, std::move(out.errors), std::move(out.warnings), std::move(out.hints), {}, {}, 0,
+            {}};
   if (out.ok && (next.scenario.bytes != now_.scenario.bytes || next.map.bytes != now_.map.bytes)) {
     undo_.push_back(std::move(now_));
     if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
@@ -174,29 +189,32 @@ Outcome Session::shift(std::vector<Files>& from, std::vector<Files>& to) {
   from.pop_back();
   o.ok = true;
   o.delta = since(to.back());
-  o.changed = changedSince(to.back());
+  changedSince(to.back(), o);
   return o;
 }
 
-std::vector<Cell> Session::changedSince(const Files& before) const {
-  std::vector<Cell> out;
-  const auto add = [&out](const core::Change& c) {
-    Cell place{{}, 0, {}, core::changeText(c)};
+void Session::changedSince(const Files& before, Outcome& o) const {
+  // Changes come record by record; their places go a field at a time.
+  std::map<std::pair<std::string, std::string>, std::size_t> group;
+  const auto add = [&](const core::Change& c) {
+    if (o.changeCount++ == 0) o.firstChange = core::changeText(c);
+    std::string region, field;
+    int number = 0;
     if (c.kind == core::Change::Kind::kField) {
-      place.region = std::string(c.region->key);
-      place.number = c.number;
-      place.field = std::string(c.field->key);
+      region = c.region->key, field = c.field->key, number = c.number;
     } else if (c.kind == core::Change::Kind::kCell) {
-      place.region = "map";
-      place.number = c.y * layout::kMapWidth + c.x;
-      place.field = std::string(schema::kMapTerrain.key);
+      region = "map", field = schema::kMapTerrain.key, number = c.y * layout::kMapWidth + c.x;
+    } else {
+      return;  // bytes no field shows, or a length: no place to show
     }
-    out.push_back(std::move(place));
+    auto& places = o.changedPlaces;
+    const auto [at, fresh] = group.try_emplace({region, field}, places.size());
+    if (fresh) places.push_back({std::move(region), std::move(field), {}});
+    places[at->second].numbers.push_back(number);
   };
   for (const core::Change& c : core::scenarioChanges(before.scenario, now_.scenario)) add(c);
   if (hasMap_)
     for (const core::Change& c : core::mapChanges(before.map, now_.map)) add(c);
-  return out;
 }
 
 Delta Session::markSavedAs(std::vector<std::uint8_t> bytes) {

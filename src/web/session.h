@@ -86,9 +86,22 @@ struct LineSplice {
   std::vector<std::string> inserted;
 };
 
+// New texts of one field's cells: records `numbers` of `region`'s `field`.
+struct FieldCells {
+  std::string region, field;
+  std::vector<int> numbers;
+  std::vector<std::string> texts;
+};
+
+// Where one field's cells are: records `numbers` of `region`'s `field`.
+struct FieldPlaces {
+  std::string region, field;
+  std::vector<int> numbers;
+};
+
 // What a change of the files changed in what the page shows.
 struct Delta {
-  std::vector<Cell> cells;        // table cells whose text is new
+  std::vector<FieldCells> cells;  // table cells whose text is new, a field at a time
   std::vector<RowState> rows;     // records that became blank, or no longer are
   std::vector<MapCell> mapCells;  // map cells of a new terrain code
   bool markers = false;           // the map's markers are not as they were
@@ -107,11 +120,14 @@ struct Outcome {
   std::vector<std::string> warnings;  // of a written edit
   std::vector<std::string> hints;     // lines under the errors, to help mend them
   Delta delta;
-  // Of an undo or a redo: what it changed, a change each as `morlit diff`
-  // words it from the files before it to the files after, with its place
-  // (region "map" and the cell's number for a map cell; no region for the
-  // bytes no field shows and for a length).
-  std::vector<Cell> changed;
+  // Of an undo or a redo, what it changed: its first change as `morlit diff`
+  // words it from the files before it to the files after, how many there
+  // were, and the places of the fields' and the map cells' changes (region
+  // "map", field "terrain" and the cells' numbers for the map), a field at a
+  // time.
+  std::string firstChange;
+  int changeCount = 0;
+  std::vector<FieldPlaces> changedPlaces;
 };
 
 // A base or a task force on the map, as `morlit map` draws it.
@@ -207,7 +223,7 @@ class Session {
   // A new state of the files as the next undo step, when it differs.
   Outcome step(Files next, core::EditOutcome out);
   Outcome shift(std::vector<Files>& from, std::vector<Files>& to);
-  std::vector<Cell> changedSince(const Files& before) const;
+  void changedSince(const Files& before, Outcome& o) const;
   // What differs between `before` and the files now, the lists brought up
   // to date on the way.
   Delta since(const Files& before);

@@ -45,6 +45,7 @@ export class App {
       mapSize: module.mapWidth * module.mapHeight,
     });
     this.grids = new Map();
+    this.warming = 0;
     const gridCtx = {
       load: (key) => this.session.table(key),
       edit: (cells) => this.edit(cells),
@@ -139,17 +140,19 @@ export class App {
     const out = shift();
     if (!out.ok) return;
     this.applyDelta(out.delta);
-    const [first] = out.changed;
+    const places = out.changedPlaces;
+    const first = places[0];
     if (first?.region === 'map') {
       this.tabs.select('map');
-      this.map.moveCursor(first.number);
+      this.map.moveCursor(first.numbers[0]);
     } else if (first && this.grids.has(first.region)) {
       this.tabs.select(first.region);
-      const places = out.changed.filter((c) => c.region === first.region);
-      this.grids.get(first.region).selectCells(places);
+      this.grids.get(first.region).selectPlaces(places.filter((p) => p.region === first.region));
     }
-    const more = out.changed.length - 1;
-    this.messages.status(first ? `${said}: ${first.text}${more > 0 ? ` and ${more} more` : ''}` : `${said}.`);
+    const more = out.changeCount - 1;
+    this.messages.status(
+      out.changeCount ? `${said}: ${out.firstChange}${more > 0 ? ` and ${more} more` : ''}` : `${said}.`,
+    );
   }
 
   // ---- files
@@ -175,6 +178,33 @@ export class App {
     this.messages.status(
       kind === 'map' ? `Opened the map ${name}, ${bytes.length} bytes.` : `Opened ${name}, ${bytes.length} bytes.`,
     );
+    this.warmUp();
+  }
+
+  // The tabs not shown, made ready one at a time while the page is idle, so
+  // that showing one for the first time only paints it: its table read,
+  // its rows drawn and laid out, the map drawn, the forces counted.
+  warmUp() {
+    const run = ++this.warming;
+    const queue = this.tabs.keys.filter((k) => k !== this.tabs.current);
+    const later = (f) =>
+      typeof requestIdleCallback === 'function' ? requestIdleCallback(f, { timeout: 500 }) : setTimeout(f, 20);
+    const next = () => {
+      if (run !== this.warming) return; // another file since
+      const key = queue.shift();
+      if (key === undefined) return;
+      if (key !== this.tabs.current) this.warm(key);
+      later(next);
+    };
+    later(next);
+  }
+
+  warm(key) {
+    const grid = this.grids.get(key);
+    if (grid && this.isOpen) grid.shown();
+    else if (key === 'map') this.map.prepare();
+    else if (key === 'forces') this.forces.shown();
+    this.tabs.layOut(key);
   }
 
   // The demo, or a new scenario, with its map.

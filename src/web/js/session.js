@@ -18,8 +18,10 @@
  *   count: string, errors: number, warnings: number, changes: Splice, dirty: boolean,
  *   mapDirty: boolean, canUndo: boolean, canRedo: boolean}} Delta
  * @typedef {{ok: boolean, errors: string[], warnings: string[], hints: string[],
- *   delta: Delta, changed: Cell[]}} Outcome
- *   changed: of an undo or a redo, each change as `morlit diff` words it, at its place
+ *   delta: Delta, firstChange: string, changeCount: number,
+ *   changedPlaces: {region: string, field: string, numbers: number[]}[]}} Outcome
+ *   of an undo or a redo: its first change as `morlit diff` words it, how
+ *   many there were, and where, a field at a time
  * @typedef {{kind: 'bases'|'task_forces', number: number, x: number, y: number,
  *   colour: string, label: string, title: string, heading: string}} Marker
  * @typedef {{inUse: number, sunk: number, atStart: number, later: number,
@@ -45,15 +47,34 @@ function list(v, item = (x) => x) {
 
 const splice = (s, item) => ({ start: s.start, removed: s.removed, inserted: list(s.inserted, item) });
 
+// A list of `n` texts as the module sends long ones: one text, a line each.
+const lines = (text, n) => (n ? text.split('\n') : []);
+
+// A field's new texts at a time, as the module groups them, one cell each.
+function cells(groups) {
+  const out = [];
+  for (const g of list(groups)) {
+    const texts = lines(g.texts, g.numbers.length);
+    for (let i = 0; i < g.numbers.length; i++) {
+      out.push({ region: g.region, number: g.numbers[i], field: g.field, text: texts[i] });
+    }
+  }
+  return out;
+}
+
 /** @returns {Delta} */
 function delta(d) {
   return {
     ...d,
-    cells: list(d.cells),
+    cells: cells(d.cells),
     rows: list(d.rows),
     mapCells: list(d.mapCells),
     findings: splice(d.findings),
-    changes: splice(d.changes),
+    changes: {
+      start: d.changes.start,
+      removed: d.changes.removed,
+      inserted: lines(d.changes.inserted, d.changes.count),
+    },
   };
 }
 
@@ -65,7 +86,9 @@ function outcome(o) {
     warnings: list(o.warnings),
     hints: list(o.hints),
     delta: delta(o.delta),
-    changed: list(o.changed),
+    firstChange: o.firstChange,
+    changeCount: o.changeCount,
+    changedPlaces: list(o.changedPlaces, (p) => ({ ...p, numbers: Array.from(p.numbers) })),
   };
 }
 
@@ -115,7 +138,12 @@ export class Session {
   /** @returns {Table} */
   table(region) {
     const t = this.s.table(region);
-    return { numbers: list(t.numbers), blank: list(t.blank, (b) => b !== 0), cells: list(t.cells) };
+    const numbers = Array.from(t.numbers);
+    return {
+      numbers,
+      blank: Array.from(t.blank, (b) => b !== 0),
+      cells: numbers.length ? t.cells.split('\n') : [],
+    };
   }
   /** @param {Cell[]} cells @returns {Outcome} */
   edit(cells) {
@@ -152,7 +180,9 @@ export class Session {
   }
   /** @returns {string[]} */
   changes() {
-    return list(this.s.changes());
+    // No change's line is empty: an empty text is no changes at all.
+    const text = this.s.changes();
+    return text ? text.split('\n') : [];
   }
   /** @returns {Marker[]} */
   markers() {

@@ -58,6 +58,18 @@ export class Tabs {
     this.listeners.set(key, shown);
   }
 
+  // A hidden panel laid out, unseen, as if shown: what it keeps for when
+  // it is.
+  layOut(key) {
+    const panel = this.panels.get(key);
+    if (this.current === key) return;
+    panel.classList.add('warming');
+    panel.classList.remove('off');
+    void panel.offsetHeight;
+    panel.classList.add('off');
+    panel.classList.remove('warming');
+  }
+
   select(key, focusTab = false) {
     this.current = key;
     for (const [k, tab] of this.buttons) {

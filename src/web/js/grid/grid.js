@@ -192,9 +192,9 @@ export class Grid {
   // and scrolls it into view.
   drawSelection(takeFocus) {
     const { r, c } = this.selection.focus;
+    // Either draws every row it keeps, the selection with them.
     if (takeFocus) this.view.show(r, c);
     else this.view.render();
-    this.view.redraw();
     if (takeFocus) this.focusCell?.focus({ preventScroll: true });
   }
 
@@ -226,23 +226,27 @@ export class Grid {
     return cleared;
   }
 
-  // Selects the cells of these records' fields, [{number, field}], as one
-  // rectangle from the first to the last shown; whether any is shown.
-  selectCells(places) {
+  // Selects the cells of these places, [{field, numbers}] a field at a
+  // time, as one rectangle from the first to the last shown; whether any is
+  // shown.
+  selectPlaces(places) {
     if (!this.model) this.load();
     let r0 = Infinity;
     let r1 = -1;
     let c0 = Infinity;
     let c1 = -1;
     const at = new Map(this.order.map((r, i) => [r, i]));
-    for (const { number, field } of places) {
-      const i = at.get(this.numbered ? this.model.rowOf.get(number) : 0);
+    for (const { field, numbers } of places) {
       const c = this.columns.findIndex((col) => col.key === field);
-      if (i === undefined || c < 0) continue;
-      r0 = Math.min(r0, i);
-      r1 = Math.max(r1, i);
-      c0 = Math.min(c0, c);
-      c1 = Math.max(c1, c);
+      if (c < 0) continue;
+      for (const number of numbers) {
+        const i = at.get(this.numbered ? this.model.rowOf.get(number) : 0);
+        if (i === undefined) continue;
+        if (i < r0) r0 = i;
+        if (i > r1) r1 = i;
+        c0 = Math.min(c0, c);
+        c1 = Math.max(c1, c);
+      }
     }
     if (r1 < 0) return false;
     this.closeEditor();

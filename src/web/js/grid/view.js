@@ -5,6 +5,8 @@
 import { RowPool, scrollToShow, windowOf } from '../window.js';
 
 export const ROW_HEIGHT = 25;
+// The grid's text size, set here as it is measured here.
+const FONT_SIZE = '13px';
 const PADDING = 20; // a cell's padding and border, and a little air
 const MAX_WIDTH = 640;
 
@@ -20,6 +22,7 @@ export class GridView {
   constructor({ wrap, grid, columns, numbered }) {
     this.wrap = wrap;
     this.grid = grid;
+    this.grid.style.fontSize = FONT_SIZE;
     this.columns = columns;
     this.numbered = numbered;
     this.model = null;
@@ -96,9 +99,11 @@ export class GridView {
   fitColumns() {
     const m = this.model;
     if (!measurer || !m) return;
-    const style = getComputedStyle(this.grid);
-    const font = `400 ${style.fontSize} ${style.fontFamily}`;
-    const headFont = `600 ${style.fontSize} ${style.fontFamily}`;
+    // The page's font, from the page itself: the grid may be hidden, and
+    // asking a hidden grid for its style would lay it out.
+    const family = getComputedStyle(document.body).fontFamily;
+    const font = `400 ${FONT_SIZE} ${family}`;
+    const headFont = `600 ${FONT_SIZE} ${family}`;
     this.widths = this.columns.map((col, c) => {
       let w = textWidth(headFont, col.key);
       const longest = [];

@@ -241,6 +241,12 @@ export class MapTab {
 
   drawIfShown() {
     if (this.panel.inert || !this.hasMap()) return;
+    this.prepare();
+  }
+
+  // Drawn ahead, shown or not: a hidden canvas draws as well.
+  prepare() {
+    if (!this.hasMap() || !this.stale) return;
     this.view.draw();
     this.stale = false;
     this.showCursor(false);
