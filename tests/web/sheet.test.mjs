@@ -296,136 +296,138 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
   });
 }
 
-describe('the clipboard as spreadsheets write it', () => {
-  test('quoted cells, line breaks in a cell, CR LF, and an empty cell that clears', async () => {
-    const { page, context, cell } = await shipsPage({ width: 1280, height: 800 });
-    await (await cell(1, 'name')).click();
-    // A quoted name with doubled quotes, then a row ending in an empty cell.
-    await paste(page, '"Foo ""Bar"""\t2\r\nPlain\t\r\n');
-    await expectText(await cell(1, 'name'), 'Foo "Bar"');
-    await expectSaved(page, {
-      ships: [
-        { number: 1, name: 'Foo "Bar"', class: 2 },
-        { number: 2, name: 'Plain', class: 0 },
-      ],
+for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
+  describe(`the clipboard as spreadsheets write it, at ${viewport.width} px`, () => {
+    test('quoted cells, line breaks in a cell, CR LF, and an empty cell that clears', async () => {
+      const { page, context, cell } = await shipsPage(viewport);
+      await (await cell(1, 'name')).click();
+      // A quoted name with doubled quotes, then a row ending in an empty cell.
+      await paste(page, '"Foo ""Bar"""\t2\r\nPlain\t\r\n');
+      await expectText(await cell(1, 'name'), 'Foo "Bar"');
+      await expectSaved(page, {
+        ships: [
+          { number: 1, name: 'Foo "Bar"', class: 2 },
+          { number: 2, name: 'Plain', class: 0 },
+        ],
+      });
+      // What the page copies pastes back: a quote, quoted.
+      await (await cell(1, 'name')).click();
+      await page.keyboard.press('Shift+ArrowRight');
+      assert.equal(await clipboard(page, 'copy'), '"Foo ""Bar"""\t2');
+      await context.close();
     });
-    // What the page copies pastes back: a quote, quoted.
-    await (await cell(1, 'name')).click();
-    await page.keyboard.press('Shift+ArrowRight');
-    assert.equal(await clipboard(page, 'copy'), '"Foo ""Bar"""\t2');
-    await context.close();
+
+    test('a cell that holds a line break stays one cell', async () => {
+      const { page, context, cell } = await shipsPage(viewport);
+      await (await cell(1, 'fuel')).click();
+      await paste(page, '"7\n8"\t9');
+      const oracle = cli.importMessages(demo, 'ships', [{ number: 1, fuel: '7\n8', ammunition: 9 }], dir);
+      assert.equal(oracle.status, 1);
+      await expectAlert(page, oracle.errors.join('\n'));
+      await context.close();
+    });
   });
 
-  test('a cell that holds a line break stays one cell', async () => {
-    const { page, context, cell } = await shipsPage({ width: 1280, height: 800 });
-    await (await cell(1, 'fuel')).click();
-    await paste(page, '"7\n8"\t9');
-    const oracle = cli.importMessages(demo, 'ships', [{ number: 1, fuel: '7\n8', ammunition: 9 }], dir);
-    assert.equal(oracle.status, 1);
-    await expectAlert(page, oracle.errors.join('\n'));
-    await context.close();
-  });
-});
+  describe(`entries that keep what was typed, at ${viewport.width} px`, () => {
+    test('a refused value stays in the editor, selected; Esc cancels it', async () => {
+      const { page, context, cell } = await shipsPage(viewport);
+      await (await cell(1, 'damage')).click();
+      await page.keyboard.type('300');
+      await page.keyboard.press('Enter');
+      await expectAlert(page, 'ships 1: damage: 300 does not fit a byte (0-255)');
+      const box = (await cell(1, 'damage')).getByRole('textbox');
+      assert.equal(await box.inputValue(), '300');
+      assert.deepEqual(await box.evaluate((e) => [e.selectionStart, e.selectionEnd]), [0, 3]);
+      // Mended, it is written.
+      await page.keyboard.type('25');
+      await page.keyboard.press('Enter');
+      await expectText(await cell(1, 'damage'), '25');
+      assert.deepEqual(await alertTexts(page), []);
+      await (await cell(1, 'fuel')).click();
+      await page.keyboard.type('999');
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Escape');
+      await expectText(await cell(1, 'fuel'), ships[0].fuel);
+      assert.deepEqual(await alertTexts(page), []);
+      await context.close();
+    });
 
-describe('entries that keep what was typed', () => {
-  test('a refused value stays in the editor, selected; Esc cancels it', async () => {
-    const { page, context, cell } = await shipsPage({ width: 1280, height: 800 });
-    await (await cell(1, 'damage')).click();
-    await page.keyboard.type('300');
-    await page.keyboard.press('Enter');
-    await expectAlert(page, 'ships 1: damage: 300 does not fit a byte (0-255)');
-    const box = (await cell(1, 'damage')).getByRole('textbox');
-    assert.equal(await box.inputValue(), '300');
-    assert.deepEqual(await box.evaluate((e) => [e.selectionStart, e.selectionEnd]), [0, 3]);
-    // Mended, it is written.
-    await page.keyboard.type('25');
-    await page.keyboard.press('Enter');
-    await expectText(await cell(1, 'damage'), '25');
-    assert.deepEqual(await alertTexts(page), []);
-    await (await cell(1, 'fuel')).click();
-    await page.keyboard.type('999');
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Escape');
-    await expectText(await cell(1, 'fuel'), ships[0].fuel);
-    assert.deepEqual(await alertTexts(page), []);
-    await context.close();
-  });
-
-  test("text with no key press, an input method's or the emoji picker's, starts an edit", async () => {
-    const { page, context, cell } = await shipsPage({ width: 1280, height: 800 });
-    await (await cell(2, 'name')).click();
-    await page.keyboard.insertText('日本');
-    const box = (await cell(2, 'name')).getByRole('textbox');
-    assert.equal(await box.inputValue(), '日本');
-    await page.keyboard.press('Enter');
-    const oracle = cli.importMessages(demo, 'ships', [{ number: 2, name: '日本' }], dir);
-    await expectAlert(page, oracle.errors[0]);
-    assert.equal(oracle.errors[0], 'ships 2: name: U+65E5 has no code page 437 glyph');
-    await page.keyboard.press('Escape');
-    // A composition, committed.
-    await (await cell(3, 'name')).click();
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Input.imeSetComposition', { text: 'ﾀ', selectionStart: 1, selectionEnd: 1 });
-    await cdp.send('Input.insertText', { text: 'Ö' });
-    await until(
-      () => cell(3, 'name').then((c) => c.getByRole('textbox').inputValue()),
-      (v) => v === 'Ö',
-      'the composed text in the editor',
-    );
-    await page.keyboard.press('Enter');
-    await expectText(await cell(3, 'name'), 'Ö');
-    await expectSaved(page, { ships: [{ number: 3, name: 'Ö' }] });
-    await context.close();
-  });
-});
-
-describe('undo that shows what it did', () => {
-  test('brings forward the tab and the cells it changed, and says so', async () => {
-    const { page, context, grid, cell, status } = await shipsPage({ width: 1280, height: 800 });
-    await (await cell(1, 'damage')).click();
-    await page.keyboard.type('50');
-    await page.keyboard.press('Enter');
-    await showTab(page, 'Map');
-    await page.keyboard.press('Control+z');
-    await until(
-      () => page.getByRole('tab', { name: 'Ships', exact: true }).getAttribute('aria-selected'),
-      (v) => v === 'true',
-      'Ships brought forward',
-    );
-    await expectText(status, 'Undone: ships 1 "Seiryu": damage 50 -> 0');
-    await expectSelected(grid, await cell(1, 'damage'), 'the cell undone');
-    await page.keyboard.press('Control+y');
-    await expectText(status, 'Redone: ships 1 "Seiryu": damage 0 -> 50');
-    // Several changes: the first, and how many more, all selected.
-    await (await cell(2, 'fuel')).click();
-    await paste(page, '1\t2\n3\t4');
-    await page.getByRole('button', { name: 'Undo', exact: true }).click();
-    const s2 = ships.find((s) => s.number === '2');
-    await expectText(status, `Undone: ships 2 "${s2.name}": fuel 1 -> ${s2.fuel} and 3 more`);
-    assert.equal((await selectedTexts(grid)).length, 4);
-    await context.close();
+    test("text with no key press, an input method's or the emoji picker's, starts an edit", async () => {
+      const { page, context, cell } = await shipsPage(viewport);
+      await (await cell(2, 'name')).click();
+      await page.keyboard.insertText('日本');
+      const box = (await cell(2, 'name')).getByRole('textbox');
+      assert.equal(await box.inputValue(), '日本');
+      await page.keyboard.press('Enter');
+      const oracle = cli.importMessages(demo, 'ships', [{ number: 2, name: '日本' }], dir);
+      await expectAlert(page, oracle.errors[0]);
+      assert.equal(oracle.errors[0], 'ships 2: name: U+65E5 has no code page 437 glyph');
+      await page.keyboard.press('Escape');
+      // A composition, committed.
+      await (await cell(3, 'name')).click();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Input.imeSetComposition', { text: 'ﾀ', selectionStart: 1, selectionEnd: 1 });
+      await cdp.send('Input.insertText', { text: 'Ö' });
+      await until(
+        () => cell(3, 'name').then((c) => c.getByRole('textbox').inputValue()),
+        (v) => v === 'Ö',
+        'the composed text in the editor',
+      );
+      await page.keyboard.press('Enter');
+      await expectText(await cell(3, 'name'), 'Ö');
+      await expectSaved(page, { ships: [{ number: 3, name: 'Ö' }] });
+      await context.close();
+    });
   });
 
-  test('on the map it moves the cursor to the cell', async () => {
-    const { page, context } = await pages.demo();
-    const panel = await showTab(page, 'Map');
-    const canvas = panel.getByRole('application', { name: 'Map', exact: true });
-    await canvas.focus();
-    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
-    await page.keyboard.press('ArrowDown');
-    await page.getByRole('button', { name: '9', exact: true }).click();
-    await canvas.focus();
-    await page.keyboard.press('Space');
-    await showGrid(page, 'ships');
-    await page.keyboard.press('Control+z');
-    await until(
-      () => page.getByRole('tab', { name: 'Map', exact: true }).getAttribute('aria-selected'),
-      (v) => v === 'true',
-      'the Map brought forward',
-    );
-    const was = mapCodes(demo, path.join(dir, 'DEMO.MAP'), dir)[1][3];
-    await expectText(page.getByRole('status', { name: 'Message', exact: true }), `Undone: map 3,1: 9 -> ${was}`);
-    await expectText(page.getByRole('status', { name: /^3,1: terrain / }), `3,1: terrain ${was}`);
-    await context.close();
+  describe(`undo that shows what it did, at ${viewport.width} px`, () => {
+    test('brings forward the tab and the cells it changed, and says so', async () => {
+      const { page, context, grid, cell, status } = await shipsPage(viewport);
+      await (await cell(1, 'damage')).click();
+      await page.keyboard.type('50');
+      await page.keyboard.press('Enter');
+      await showTab(page, 'Map');
+      await page.keyboard.press('Control+z');
+      await until(
+        () => page.getByRole('tab', { name: 'Ships', exact: true }).getAttribute('aria-selected'),
+        (v) => v === 'true',
+        'Ships brought forward',
+      );
+      await expectText(status, 'Undone: ships 1 "Seiryu": damage 50 -> 0');
+      await expectSelected(grid, await cell(1, 'damage'), 'the cell undone');
+      await page.keyboard.press('Control+y');
+      await expectText(status, 'Redone: ships 1 "Seiryu": damage 0 -> 50');
+      // Several changes: the first, and how many more, all selected.
+      await (await cell(2, 'fuel')).click();
+      await paste(page, '1\t2\n3\t4');
+      await page.getByRole('button', { name: 'Undo', exact: true }).click();
+      const s2 = ships.find((s) => s.number === '2');
+      await expectText(status, `Undone: ships 2 "${s2.name}": fuel 1 -> ${s2.fuel} and 3 more`);
+      assert.equal((await selectedTexts(grid)).length, 4);
+      await context.close();
+    });
+
+    test('on the map it moves the cursor to the cell', async () => {
+      const { page, context } = await pages.demo({ viewport });
+      const panel = await showTab(page, 'Map');
+      const canvas = panel.getByRole('application', { name: 'Map', exact: true });
+      await canvas.focus();
+      for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
+      await page.keyboard.press('ArrowDown');
+      await page.getByRole('button', { name: '9', exact: true }).click();
+      await canvas.focus();
+      await page.keyboard.press('Space');
+      await showGrid(page, 'ships');
+      await page.keyboard.press('Control+z');
+      await until(
+        () => page.getByRole('tab', { name: 'Map', exact: true }).getAttribute('aria-selected'),
+        (v) => v === 'true',
+        'the Map brought forward',
+      );
+      const was = mapCodes(demo, path.join(dir, 'DEMO.MAP'), dir)[1][3];
+      await expectText(page.getByRole('status', { name: 'Message', exact: true }), `Undone: map 3,1: 9 -> ${was}`);
+      await expectText(page.getByRole('status', { name: /^3,1: terrain / }), `3,1: terrain ${was}`);
+      await context.close();
+    });
   });
-});
+}
