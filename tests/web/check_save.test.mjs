@@ -98,6 +98,45 @@ test('a finding in another table opens that table and selects its field', async 
   await context.close();
 });
 
+test('the findings are one stop of the Tab key: the arrows move in them, Enter goes to the cell', async () => {
+  const { page, context } = await demoPage();
+  // Two findings: ships 1 and ships 2 of no class.
+  const grid = await showGrid(page, 'ships');
+  await typeInto(page, await cellOf(grid, 'ships', 1, 'class'), '0', 'Enter');
+  await typeInto(page, await cellOf(grid, 'ships', 2, 'class'), '0', 'Enter');
+  const file = path.join(dir, 'two.DAT');
+  cli.importedCopy(
+    demo,
+    {
+      ships: [
+        { number: 1, class: 0 },
+        { number: 2, class: 0 },
+      ],
+    },
+    dir,
+    'two.DAT',
+  );
+  const want = cli.checkOf(file).findings;
+  assert.equal(want.length, 2);
+  const tab = page.getByRole('tab', { name: 'Check', exact: true });
+  await tab.click();
+  const list = page.getByRole('listbox', { name: 'Findings', exact: true });
+  // From the tab, one Tab reaches the list; a second leaves it.
+  await page.keyboard.press('Tab');
+  const focused = () => page.evaluate(() => document.activeElement?.textContent);
+  await until(focused, (t) => t === want[0], 'the first finding focused');
+  assert.equal(await list.getByRole('option', { selected: true }).innerText(), want[0]);
+  await page.keyboard.press('ArrowDown');
+  await until(focused, (t) => t === want[1], 'the second finding focused');
+  await page.keyboard.press('Tab');
+  await until(focused, (t) => !want.includes(t), 'Tab leaves the list');
+  await page.keyboard.press('Shift+Tab');
+  await until(focused, (t) => t === want[1], 'back on the finding it was on');
+  await page.keyboard.press('Enter');
+  await expectSelected(grid, await cellOf(grid, 'ships', 2, 'class'), 'ships 2 class');
+  await context.close();
+});
+
 test('the Changes panel lists what morlit diff OPENED NOW prints, and nothing once saved', async () => {
   const { page, context } = await demoPage();
   const panel = await showTab(page, 'Changes');
