@@ -100,14 +100,14 @@ void cellsSince(const Image& was, const Image& now, Delta& d) {
 
 }  // namespace
 
-Session::Session() { recompute(); }
+Session::Session() { recompute(true); }
 
 void Session::open(std::vector<std::uint8_t> bytes) {
   now_.scenario.bytes = std::move(bytes);
   saved_.scenario = now_.scenario;
   undo_.clear();
   redo_.clear();
-  recompute();
+  recompute(true);
 }
 
 void Session::openMap(std::vector<std::uint8_t> bytes) {
@@ -116,13 +116,16 @@ void Session::openMap(std::vector<std::uint8_t> bytes) {
   hasMap_ = true;
   undo_.clear();
   redo_.clear();
-  recompute();
+  recompute(false);
 }
 
-void Session::recompute() {
+void Session::recompute(bool scenario) {
+  if (scenario) {
+    scenarioFindings_ = scenarioFindingsNow();
+    markers_ = markersNow();
+  }
   check_ = checkNow();
   changes_ = changesNow();
-  markers_ = markersNow();
 }
 
 Table Session::table(const std::string& region) const {
@@ -257,6 +260,7 @@ Delta Session::since(const Files& before) {
     d.markers = markers != markers_;
     markers_ = std::move(markers);
   }
+  if (scenario) scenarioFindings_ = scenarioFindingsNow();
   if (scenario || before.map.bytes.size() != now_.map.bytes.size()) {
     Check check = checkNow();
     d.findings = spliceOf<Finding, FindingSplice>(check_.findings, check.findings);
@@ -369,27 +373,40 @@ std::vector<int> Session::fillCells(int x, int y) const {
   return out;
 }
 
+namespace {
+
+Finding pageFinding(const core::Finding& f) {
+  return {core::findingText(f), f.error, f.region, f.number.value_or(0), f.field};
+}
+
+}  // namespace
+
+std::vector<Finding> Session::scenarioFindingsNow() const {
+  std::vector<Finding> out;
+  if (auto f = core::checkScenarioLength(now_.scenario.bytes.size()))
+    out.push_back(pageFinding(*f));
+  for (const core::Finding& f : core::checkScenario(now_.scenario)) out.push_back(pageFinding(f));
+  return out;
+}
+
+// The scenario's findings as last found, and the map's length.
 Check Session::checkNow() const {
-  std::vector<core::Finding> found;
-  if (auto f = core::checkScenarioLength(now_.scenario.bytes.size())) found.push_back(*f);
-  for (core::Finding& f : core::checkScenario(now_.scenario)) found.push_back(std::move(f));
-  if (hasMap_)
-    if (auto f = core::checkMapLength(now_.map.bytes.size())) found.push_back(*f);
   Check c;
-  c.findings.reserve(found.size());
-  for (const core::Finding& f : found) {
-    (f.error ? c.errors : c.warnings)++;
-    c.findings.push_back({core::findingText(f), f.error, f.region, f.number.value_or(0), f.field});
-  }
+  c.findings = scenarioFindings_;
+  if (hasMap_)
+    if (auto f = core::checkMapLength(now_.map.bytes.size())) c.findings.push_back(pageFinding(*f));
+  for (const Finding& f : c.findings) (f.error ? c.errors : c.warnings)++;
   c.count = core::countLine(c.errors, c.warnings);
   return c;
 }
 
 std::vector<std::string> Session::changesNow() const {
+  // A file as saved has no changes to look for, whatever its length.
   std::vector<std::string> lines;
-  for (const core::Change& c : core::scenarioChanges(saved_.scenario, now_.scenario))
-    lines.push_back(core::changeText(c));
-  if (hasMap_)
+  if (saved_.scenario.bytes != now_.scenario.bytes)
+    for (const core::Change& c : core::scenarioChanges(saved_.scenario, now_.scenario))
+      lines.push_back(core::changeText(c));
+  if (hasMap_ && saved_.map.bytes != now_.map.bytes)
     for (const core::Change& c : core::mapChanges(saved_.map, now_.map))
       lines.push_back(core::changeText(c));
   return lines;

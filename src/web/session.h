@@ -217,6 +217,7 @@ class Session {
   std::vector<Files> undo_, redo_;
   // What the page was last told, so that a change says only what is new.
   Check check_;
+  std::vector<Finding> scenarioFindings_;  // of the scenario as it is now
   std::vector<std::string> changes_;
   std::vector<Marker> markers_;
 
@@ -230,8 +231,10 @@ class Session {
   // Nothing changed: the count and the flags as they are.
   Delta unchanged() const;
   void stateInto(Delta& d) const;
-  // The lists from the files now, without a word of what changed.
-  void recompute();
+  // The lists from the files now, without a word of what changed; those of
+  // the scenario alone (its findings, the markers) only when it is new.
+  void recompute(bool scenario);
+  std::vector<Finding> scenarioFindingsNow() const;
   Check checkNow() const;
   std::vector<std::string> changesNow() const;
   std::vector<Marker> markersNow() const;
