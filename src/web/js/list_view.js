@@ -85,6 +85,7 @@ export class ListView {
 
   // Scrolls just enough that item `index` is in view.
   show(index) {
+    if (!this.height) this.height = this.box.clientHeight;
     const top = scrollToShow({ scrollTop: this.top, height: this.height, rowHeight: this.lineHeight, index });
     if (top !== this.top) {
       this.box.scrollTop = top;

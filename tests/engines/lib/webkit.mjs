@@ -155,7 +155,17 @@ function wrap(driver, downloadsDir) {
           await el.click();
           return;
         } catch (e) {
-          if (e.name !== 'ElementClickInterceptedError' || tries >= 40) throw e;
+          if (e.name !== 'ElementClickInterceptedError' || tries >= 40) {
+            const what = await driver
+              .executeScript((t) => {
+                const r = t.getBoundingClientRect();
+                const at = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                return `${t.outerHTML.slice(0, 120)} at ${JSON.stringify(r)} under ${at?.outerHTML.slice(0, 200)}`;
+              }, el)
+              .catch(() => '');
+            e.message = `${e.message} ${what}`;
+            throw e;
+          }
           await new Promise((r) => setTimeout(r, 50));
         }
       }

@@ -239,6 +239,10 @@ export class GridView {
   // Scrolls just enough that cell (i, c) is in view, clear of the sticky
   // header and number column.
   show(i, c) {
+    // Before the box's size is first reported, it is read: scrolled by a
+    // height of nothing, a row would land under the header.
+    if (!this.height) this.height = this.wrap.clientHeight;
+    if (!this.width) this.width = this.wrap.clientWidth;
     const top = scrollToShow({
       scrollTop: this.top,
       height: this.height,
