@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "cli/forces.h"
 #include "cli_support.h"
 #include "core/findings.h"
 #include "demo.h"
@@ -294,7 +295,7 @@ By month                   Axis   Allied     none
 }
 
 TEST(Forces, CsvATableASection) {
-  EXPECT_EQ(core::forcesCsv(core::countForces(fixture())),
+  EXPECT_EQ(cli::forcesCsv(core::countForces(fixture())),
             "ships\r\n"
             "side,in_use,sunk,at_start,later\r\n"
             "Axis,2,1,1,0\r\n"
@@ -456,7 +457,7 @@ TEST(ForcesCommand, EachFormatToStandardOutputOrAFile) {
       {{}, core::forcesText(forces)},
       {{"--format", "text"}, core::forcesText(forces)},
       {{"--format", "json"}, core::forcesJson(forces)},
-      {{"--format", "csv"}, core::forcesCsv(forces)},
+      {{"--format", "csv"}, cli::forcesCsv(forces)},
       {{"--format", "svg"}, core::forcesSvg(forces, file.path())},
   };
   const std::string out = (file.dir() / "out").string();

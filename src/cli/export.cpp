@@ -53,14 +53,14 @@ std::string csvTable(const Image& img, const RegionDef& r, bool all) {
   std::vector<std::string> header;
   if (r.numbered) header.emplace_back("number");
   for (const FieldDef& f : r.fields) header.emplace_back(f.key);
-  std::string out = core::csvRow(header);
+  std::string out = csvRow(header);
   for (int n : core::exportedRecords(img, r, all)) {
     std::vector<std::string> cells;
     if (r.numbered) cells.push_back(std::to_string(n));
     for (const FieldDef& f : r.fields)
       cells.push_back(f.kind == Kind::kName ? nametext::toUtf8(img.name(f, n))
                                             : std::to_string(img.value(f, n)));
-    out += core::csvRow(cells);
+    out += csvRow(cells);
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include "cli/files.h"
 
+#include <csv.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +103,19 @@ int emit(Streams io, const std::string& output, std::string_view content) {
   if (atomic::writeFile(output, {bytes, content.size()}, atomic::Mode::kReplace, error)) return kOk;
   complain(io, output, error);
   return kTrouble;
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted(csv_write(nullptr, 0, text.data(), text.size()), '\0');
+  csv_write(quoted.data(), quoted.size(), text.data(), text.size());
+  return quoted;
+}
+
+std::string csvRow(const std::vector<std::string>& cells) {
+  std::string out;
+  for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csvField(cells[i]);
+  return out + "\r\n";
 }
 
 }  // namespace morlit::cli

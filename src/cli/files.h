@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command.h"
 #include "scenario/file_lock.h"
@@ -36,5 +37,11 @@ void warnLength(Streams io, const std::string& path, const Image& img, std::uint
 // temporary file in the same folder first, which then takes its name. kOk,
 // or kTrouble with the reason said.
 int emit(Streams io, const std::string& output, std::string_view content);
+
+// A CSV field as RFC 4180 has it: quoted only when it holds a comma, a
+// quote, CR or LF.
+std::string csvField(const std::string& text);
+// A CSV row: the fields so quoted, joined by commas, and CRLF.
+std::string csvRow(const std::vector<std::string>& cells);
 
 }  // namespace morlit::cli

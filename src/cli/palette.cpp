@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "cli/files.h"
-#include "core/record_text.h"
 
 namespace morlit::cli {
 

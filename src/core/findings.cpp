@@ -14,9 +14,8 @@ namespace L = layout;
 using schema::FieldDef;
 using schema::RegionDef;
 
-constexpr int kCarrierTypes[] = {1, 2, 3};  // CV, CVL, CVE
-constexpr int kFirstShipOnBoard = 101;      // an air unit's base 100 + s is ship s
-constexpr int kLastShipOnBoard = 149;
+constexpr int kFirstShipOnBoard = codes::kShipBase + 1;  // ships 1..49 carry units
+constexpr int kLastShipOnBoard = codes::kShipBase + 49;
 
 bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
 std::string str(int v) { return std::to_string(v); }
@@ -191,8 +190,8 @@ class Checker {
   std::optional<int> shipOnBoard(int unit) const {
     const int b = value("air_units", "base", unit);
     if (!between(b, kFirstShipOnBoard, kLastShipOnBoard)) return std::nullopt;
-    if (!used("ships", b - 100)) return std::nullopt;
-    return b - 100;
+    if (!used("ships", b - codes::kShipBase)) return std::nullopt;
+    return b - codes::kShipBase;
   }
   // The type of ship s's class; 0 when the class is not one in use.
   int shipType(int s) const {
@@ -200,11 +199,7 @@ class Checker {
     if (!missing("ship_classes", c, "ship class").empty()) return 0;
     return value("ship_classes", "type", c);
   }
-  bool isCarrier(int s) const {
-    for (int t : kCarrierTypes)
-      if (shipType(s) == t) return true;
-    return false;
-  }
+  bool isCarrier(int s) const { return codes::isCarrierType(shipType(s)); }
 
   void carrierLoads() {
     struct Load {

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "core/map_picture.h"
-#include "core/record_text.h"
 #include "scenario/codes.h"
 #include "scenario/name_text.h"
 
@@ -23,9 +22,6 @@ using Json = nlohmann::ordered_json;
 
 static_assert(static_cast<int>(Side::kAxis) == 0 && static_cast<int>(Side::kAllied) == 1 &&
               static_cast<int>(Side::kNone) == 2);
-
-constexpr int kCarrierTypes[] = {1, 2, 3};  // CV, CVL, CVE
-constexpr int kOnBoard = 100;               // an air unit's base 100 + s is ship s
 
 int at(Side side) { return static_cast<int>(side); }
 const RegionDef& region(std::string_view key) { return *schema::findRegion(key); }
@@ -89,7 +85,7 @@ Forces countForces(const Image& img) {
     count.aircraft = type;
     count.ready += ready;
     count.damaged += damaged;
-    const int s = img.value(field("air_units", "base"), u) - kOnBoard;
+    const int s = img.value(field("air_units", "base"), u) - codes::kShipBase;
     if (s >= ships.first && s <= ships.last) aboard[s] += ready + damaged;
   }
 
@@ -115,8 +111,7 @@ Forces countForces(const Image& img) {
     }
     const int type = classType(img, s);
     ++types[k][type];
-    if (std::find(std::begin(kCarrierTypes), std::end(kCarrierTypes), type) !=
-        std::end(kCarrierTypes)) {
+    if (codes::isCarrierType(type)) {
       const int c = img.value(field("ships", "class"), s);
       side.carriers.push_back({s, nameOf(img, "ships", s), c,
                                img.value(field("ship_classes", "capacity"), c), aboard[s]});
@@ -385,58 +380,6 @@ std::string forcesText(const Forces& f) {
     for (Side s : kSides) cells[at(s)] = m.ships[at(s)];
     out += sidesRow(monthLabel(m.available, m.month), cells);
   }
-  return out;
-}
-
-// --- CSV --------------------------------------------------------------------
-
-std::string forcesCsv(const Forces& f) {
-  std::string out;
-  auto table = [&out](std::string_view name, const std::vector<std::string>& header) {
-    if (!out.empty()) out += "\r\n";
-    out += csvRow({std::string(name)}) + csvRow(header);
-  };
-  using std::to_string;
-  table("ships", {"side", "in_use", "sunk", "at_start", "later"});
-  for (Side s : kSides) {
-    const SideForces& x = f.of(s);
-    out += csvRow({std::string(sideName(s)), to_string(x.inUse), to_string(x.sunk),
-                   to_string(x.atStart), to_string(x.later)});
-  }
-  table("ships.by_type", {"side", "type", "ships"});
-  for (Side s : kSides)
-    for (const ShipTypeCount& t : f.of(s).byType)
-      out += csvRow({std::string(sideName(s)), t.type, to_string(t.ships)});
-  table("arrivals", {"side", "available", "month", "ships"});
-  for (Side s : kSides)
-    for (const Arrival& a : f.of(s).arrivals)
-      out +=
-          csvRow({std::string(sideName(s)), to_string(a.available), a.month, to_string(a.ships)});
-  table("aircraft", {"side", "ready", "damaged"});
-  for (Side s : kSides)
-    out += csvRow({std::string(sideName(s)), to_string(f.of(s).ready), to_string(f.of(s).damaged)});
-  table("aircraft.by_type", {"side", "aircraft", "name", "ready", "damaged"});
-  for (Side s : kSides)
-    for (const AircraftTypeCount& t : f.of(s).aircraft)
-      out += csvRow({std::string(sideName(s)), to_string(t.aircraft), t.name, to_string(t.ready),
-                     to_string(t.damaged)});
-  table("carriers", {"side", "ship", "name", "class", "capacity", "aircraft"});
-  for (Side s : kSides)
-    for (const Carrier& c : f.of(s).carriers)
-      out += csvRow({std::string(sideName(s)), to_string(c.ship), c.name, to_string(c.shipClass),
-                     to_string(c.capacity), to_string(c.aircraft)});
-  table("bases", {"side", "active", "inactive"});
-  for (Side s : kSides)
-    out += csvRow({std::string(sideName(s)), to_string(f.of(s).activeBases),
-                   to_string(f.of(s).inactiveBases)});
-  table("task_forces", {"side", "number", "ships"});
-  for (Side s : kSides)
-    for (const TaskForceCount& t : f.of(s).taskForces)
-      out += csvRow({std::string(sideName(s)), to_string(t.number), to_string(t.ships)});
-  table("by_month", {"available", "month", "Axis", "Allied", "none"});
-  for (const MonthCount& m : f.byMonth)
-    out += csvRow({to_string(m.available), m.month, to_string(m.ships[0]), to_string(m.ships[1]),
-                   to_string(m.ships[2])});
   return out;
 }
 

@@ -10,7 +10,8 @@
 
 // The totals a scenario's balance rests on, for each side: its ships, what
 // arrives when, its aircraft, its carriers' loads, its bases and its task
-// forces. Counted once from the file's bytes and worded four ways, so that
+// forces. Counted once from the file's bytes and worded as JSON, text and
+// SVG here (the command line adds CSV, through its CSV library), so that
 // `morlit forces` and the page show the same numbers and the JSON is the
 // same bytes wherever it is made. A record counts when it is not blank, as
 // the page's "Hide blank records" and export decide.
@@ -87,9 +88,6 @@ Forces countForces(const Image& img);
 std::string forcesJson(const Forces& forces);
 // Tables for a terminal of 80 columns, a column a side.
 std::string forcesText(const Forces& forces);
-// A table a section, each after a line with the section's name and a blank
-// line between them; CRLF line ends.
-std::string forcesCsv(const Forces& forces);
 // by_month drawn as a step line for each side; `scenario` names the file in
 // the picture's title.
 std::string forcesSvg(const Forces& forces, std::string_view scenario);

@@ -103,17 +103,4 @@ std::string cellText(const Image& img, const FieldDef& f, int n) {
   return f.kind == Kind::kName ? nametext::toUtf8(img.name(f, n)) : numberText(img, f, n);
 }
 
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
-}
-
-std::string csvRow(const std::vector<std::string>& cells) {
-  std::string out;
-  for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csvField(cells[i]);
-  return out + "\r\n";
-}
-
 }  // namespace morlit::core

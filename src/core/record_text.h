@@ -32,10 +32,4 @@ std::string recordHeading(const Image& img, const schema::RegionDef& r, int n);
 // A table cell: a name as its glyphs, unquoted; a number as numberText.
 std::string cellText(const Image& img, const schema::FieldDef& f, int n);
 
-// A CSV field as RFC 4180 has it: quoted only when it holds a comma, a
-// quote, CR or LF, a quote inside doubled.
-std::string csvField(std::string_view text);
-// A CSV row: the fields so quoted, joined by commas, and CRLF.
-std::string csvRow(const std::vector<std::string>& cells);
-
 }  // namespace morlit::core

@@ -171,7 +171,7 @@ void Importer::setNumber(const std::string& place, const Target& t, Image& img, 
   if (img.value(f, t.record) == n) return;
   if (!entryGives(f.limit, n))
     warning(place, t.subject() + ": " + written(v) +
-                       " is beyond what the editor's entry gives (it " + "would store " +
+                       " is beyond what the editor's entry gives (it would store " +
                        std::to_string(f.limit.apply(n)) + "); written as given");
   img.setValue(f, t.record, n);
 }

@@ -12,6 +12,10 @@ namespace morlit::codes {
 // Ship types 1..19.
 inline constexpr int kLastShipType = 19;
 std::string_view shipType(int code);
+// The types that carry aircraft: CV, CVL and CVE.
+constexpr bool isCarrierType(int code) { return code >= 1 && code <= 3; }
+// An air unit's base code of a ship: this plus the ship's number.
+inline constexpr int kShipBase = 100;
 // Nationalities 1..12; 0 shows nothing too.
 inline constexpr int kLastNationality = 12;
 std::string_view nationality(int code);
