@@ -1,6 +1,7 @@
 // The page's door into the core: the session's calls as JavaScript sees
-// them. Structs cross as plain objects, lists as embind vectors, bytes as
-// Uint8Array. Nothing here knows the file.
+// them. Structs cross as plain objects, short lists as embind vectors, long
+// ones as typed arrays and texts of a line each, bytes as Uint8Array.
+// Nothing here knows the file.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -28,8 +29,10 @@ val blankScenario() {
 }
 val blankMap() { return bytesOut(std::vector<std::uint8_t>(morlit::layout::kMapSize, 0)); }
 
-// value_object wants a setter for every field; a carrier never comes back.
-void noSet(morlit::core::Carrier&, bool) {}
+// value_object wants a setter for every field a getter makes; the page only
+// reads these, and a struct it hands back keeps its own.
+template <class T, class V>
+void ignored(T&, V) {}
 
 // One of a type for each side, as an array in the order of core::kSides:
 // Axis, Allied, none.
@@ -56,12 +59,6 @@ std::string lines(const std::vector<std::string>& texts) {
   }
   return out;
 }
-// The page only reads these; a struct it hands back keeps its lists.
-template <class T>
-void ignored(T&, val) {}
-template <class T>
-void ignoredText(T&, std::string) {}
-
 // A call that gives bytes, as a Uint8Array.
 template <auto Call, class... Args>
 val bytesOf(const Session& s, Args... args) {
@@ -107,23 +104,26 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .field("region", &FieldCells::region)
       .field("field", &FieldCells::field)
       .field(
-          "numbers", +[](const FieldCells& c) { return ints(c.numbers); }, &ignored<FieldCells>)
+          "numbers", +[](const FieldCells& c) { return ints(c.numbers); },
+          &ignored<FieldCells, val>)
       .field(
-          "texts", +[](const FieldCells& c) { return lines(c.texts); }, &ignoredText<FieldCells>);
+          "texts", +[](const FieldCells& c) { return lines(c.texts); },
+          &ignored<FieldCells, std::string>);
   register_vector<FieldCells>("FieldCellsList");
   value_object<FieldPlaces>("FieldPlaces")
       .field("region", &FieldPlaces::region)
       .field("field", &FieldPlaces::field)
       .field(
-          "numbers", +[](const FieldPlaces& p) { return ints(p.numbers); }, &ignored<FieldPlaces>);
+          "numbers", +[](const FieldPlaces& p) { return ints(p.numbers); },
+          &ignored<FieldPlaces, val>);
   register_vector<FieldPlaces>("FieldPlacesList");
   value_object<Table>("Table")
       .field(
-          "numbers", +[](const Table& t) { return ints(t.numbers); }, &ignored<Table>)
+          "numbers", +[](const Table& t) { return ints(t.numbers); }, &ignored<Table, val>)
       .field(
-          "blank", +[](const Table& t) { return ints(t.blank); }, &ignored<Table>)
+          "blank", +[](const Table& t) { return ints(t.blank); }, &ignored<Table, val>)
       .field(
-          "cells", +[](const Table& t) { return lines(t.cells); }, &ignoredText<Table>);
+          "cells", +[](const Table& t) { return lines(t.cells); }, &ignored<Table, std::string>);
   value_object<RowState>("RowState")
       .field("region", &RowState::region)
       .field("number", &RowState::number)
@@ -153,10 +153,10 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .field("removed", &LineSplice::removed)
       .field(
           "count", +[](const LineSplice& l) { return static_cast<int>(l.inserted.size()); },
-          +[](LineSplice&, int) {})
+          &ignored<LineSplice, int>)
       .field(
           "inserted", +[](const LineSplice& l) { return lines(l.inserted); },
-          &ignoredText<LineSplice>);
+          &ignored<LineSplice, std::string>);
 
   value_object<Delta>("Delta")
       .field("cells", &Delta::cells)
@@ -216,7 +216,7 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .field("shipClass", &core::Carrier::shipClass)
       .field("capacity", &core::Carrier::capacity)
       .field("aircraft", &core::Carrier::aircraft)
-      .field("over", &core::Carrier::over, &noSet);
+      .field("over", &core::Carrier::over, &ignored<core::Carrier, bool>);
   register_vector<core::Carrier>("CarrierList");
   value_object<core::TaskForceCount>("TaskForceCount")
       .field("number", &core::TaskForceCount::number)
@@ -280,19 +280,17 @@ EMSCRIPTEN_BINDINGS(morlit) {
       .function("markerCells", &Session::markerCells)
       .function("markerTiles", &bytesOf<&Session::markerTiles, int>)
       .function("mapPixels", &bytesOf<&Session::mapPixels, int, bool>)
+      .function("mapRgb", &bytesOf<&Session::mapRgb, int, bool>)
       .function("mapSvg", &Session::mapSvg)
       .function("forces", &Session::forces)
       .function("forcesJson", &Session::forcesJson)
       .function("forcesSvg", &Session::forcesSvg)
       .function("cellInfo", &Session::cellInfo)
       .function("fillCells", &Session::fillCells)
-      .function("bytes", optional_override([](const Session& s) { return bytesOut(s.bytes()); }))
-      .function("savedBytes",
-                optional_override([](const Session& s) { return bytesOut(s.savedBytes()); }))
-      .function("mapBytes",
-                optional_override([](const Session& s) { return bytesOut(s.mapBytes()); }))
-      .function("savedMapBytes",
-                optional_override([](const Session& s) { return bytesOut(s.savedMapBytes()); }))
+      .function("bytes", &bytesOf<&Session::bytes>)
+      .function("savedBytes", &bytesOf<&Session::savedBytes>)
+      .function("mapBytes", &bytesOf<&Session::mapBytes>)
+      .function("savedMapBytes", &bytesOf<&Session::savedMapBytes>)
       .function("markSavedAs", optional_override([](Session& s, const std::string& b) {
                   return s.markSavedAs(bytesIn(b));
                 }))

@@ -35,6 +35,14 @@ Splice spliceOf(const std::vector<T>& was, const std::vector<T>& now) {
   return s;
 }
 
+// 3-byte pixels as 4-byte ones, opaque, as a canvas takes them.
+std::vector<std::uint8_t> opaque(const std::vector<std::uint8_t>& rgb) {
+  std::vector<std::uint8_t> rgba(rgb.size() / 3 * 4, 255);
+  for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4)
+    rgba[j] = rgb[i], rgba[j + 1] = rgb[i + 1], rgba[j + 2] = rgb[i + 2];
+  return rgba;
+}
+
 bool bytesDiffer(const Image& a, const Image& b, std::uint32_t from, std::uint32_t to) {
   // Inside both files, one comparison; past either end, byte by byte, as
   // bytes past the end read 0.
@@ -55,7 +63,7 @@ void cellsSince(const Image& was, const Image& now, Delta& d) {
   // The cells whose bytes differ come in schema order, each once; those of
   // the fields that show a changed name are added after, past any of them.
   std::vector<std::pair<const FieldDef*, int>> direct;
-  std::vector<std::pair<const RegionDef*, int>> records;
+  std::vector<std::pair<const RegionDef*, int>> records;  // a record for each field changed
   std::vector<std::string_view> renamed;
   // A cell whose value changed has a new text; another (a meaning that
   // shows a name) only when the texts differ.
@@ -72,7 +80,7 @@ void cellsSince(const Image& was, const Image& now, Delta& d) {
       if (!bytesDiffer(was, now, f.at(r.first), f.end(r.last))) continue;
       for (int n = r.first; n <= r.last; ++n) {
         if (!bytesDiffer(was, now, f.at(n), f.end(n))) continue;
-        if (records.empty() || records.back() != std::make_pair(&r, n)) records.emplace_back(&r, n);
+        records.emplace_back(&r, n);
         direct.emplace_back(&f, n);
         const bool name = f.kind == schema::Kind::kName;
         const bool changed =
@@ -153,18 +161,21 @@ Outcome Session::edit(const std::vector<Cell>& edits) {
 }
 
 Outcome Session::importPicture(const std::vector<std::uint8_t>& rgba, int width, int height) {
-  if (!hasMap_) return {false, {"no map is open"}, {}, {}, unchanged(), {}, 0, {}};
+  if (!hasMap_) return step(now_, {false, {"no map is open"}, {}, {}});
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
-    return {false, {"the picture's pixels do not fill its size"}, {}, {}, unchanged(), {}, 0, {}};
+    return step(now_, {false, {"the picture's pixels do not fill its size"}, {}, {}});
   Files next = now_;
   core::EditOutcome out = core::applyPicture(next.map, width, height, rgba.data());
   return step(std::move(next), std::move(out));
 }
 
 Outcome Session::step(Files next, core::EditOutcome out) {
-  Outcome o{out.ok, std::move(out.errors), std::move(out.warnings), std::move(out.hints), {}, {}, 0,
-            {}};
+  Outcome o;
+  o.ok = out.ok;
+  o.errors = std::move(out.errors);
+  o.warnings = std::move(out.warnings);
+  o.hints = std::move(out.hints);
   if (out.ok && (next.scenario.bytes != now_.scenario.bytes || next.map.bytes != now_.map.bytes)) {
     undo_.push_back(std::move(now_));
     if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
@@ -259,8 +270,8 @@ Delta Session::since(const Files& before) {
     std::vector<Marker> markers = markersNow();
     d.markers = markers != markers_;
     markers_ = std::move(markers);
+    scenarioFindings_ = scenarioFindingsNow();
   }
-  if (scenario) scenarioFindings_ = scenarioFindingsNow();
   if (scenario || before.map.bytes.size() != now_.map.bytes.size()) {
     Check check = checkNow();
     d.findings = spliceOf<Finding, FindingSplice>(check_.findings, check.findings);
@@ -303,7 +314,7 @@ std::vector<int> Session::markerCells() const {
 }
 
 std::vector<std::uint8_t> Session::markerTiles(int scale) const {
-  if (scale < 1 || scale > 4 * mappicture::kMaxScale) return {};
+  if (scale < 1 || scale > mappicture::kMaxScale) return {};
   const std::vector<int> cells = markerCells();
   const mappicture::Picture p = picture(true);
   const mappicture::Palette palette = mappicture::defaultPalette();
@@ -318,21 +329,16 @@ std::vector<std::uint8_t> Session::markerTiles(int scale) const {
       if (m.y * layout::kMapWidth + m.x == c)
         mappicture::drawMarker(m, scale, 0, static_cast<int>(i) * scale, rgb, scale);
   }
-  std::vector<std::uint8_t> rgba(rgb.size() / 3 * 4, 255);
-  for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4)
-    rgba[j] = rgb[i], rgba[j + 1] = rgb[i + 1], rgba[j + 2] = rgb[i + 2];
-  return rgba;
+  return opaque(rgb);
+}
+
+std::vector<std::uint8_t> Session::mapRgb(int scale, bool markers) const {
+  if (scale < 1 || scale > mappicture::kMaxScale) return {};
+  return mappicture::pixels(picture(markers), mappicture::defaultPalette(), scale).rgb;
 }
 
 std::vector<std::uint8_t> Session::mapPixels(int scale, bool markers) const {
-  if (scale < 1 || scale > mappicture::kMaxScale) return {};
-  const mappicture::Pixels px =
-      mappicture::pixels(picture(markers), mappicture::defaultPalette(), scale);
-  std::vector<std::uint8_t> rgba(px.rgb.size() / 3 * 4, 255);
-  const std::uint8_t* from = px.rgb.data();
-  for (std::uint8_t *to = rgba.data(), *end = to + rgba.size(); to != end; to += 4, from += 3)
-    to[0] = from[0], to[1] = from[1], to[2] = from[2];
-  return rgba;
+  return opaque(mapRgb(scale, markers));
 }
 
 std::string Session::mapSvg(const std::string& title) const {

@@ -180,6 +180,8 @@ class Session {
   // `scale` pixels a cell (markers or not), and the SVG `morlit map
   // --scenario` writes under `title`.
   std::vector<std::uint8_t> mapPixels(int scale, bool markers) const;
+  // The same, 3 bytes a pixel, as a PNG of the map holds them.
+  std::vector<std::uint8_t> mapRgb(int scale, bool markers) const;
   std::string mapSvg(const std::string& title) const;
   // What `morlit forces` counts of the scenario now; its JSON, the bytes
   // `--format json` writes; and its chart as `--format svg` draws it for a

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
+import { sameBytes } from './lib/bytes.mjs';
 import * as cli from './lib/cli.mjs';
 import {
   browserPerFile,
@@ -210,8 +211,6 @@ test('the saved bytes are what morlit import writes for the same values into a c
   const expected = cli.importedCopy(demo, values, dir, 'bytes-expected.DAT');
   await expectChanges(page, cli.diffLines(demo, path.join(dir, 'bytes-expected.DAT')));
   const { bytes } = await download(page, 'Save');
-  assert.equal(bytes.length, expected.length);
-  const firstDiff = bytes.findIndex((b, i) => b !== expected[i]);
-  assert.equal(firstDiff, -1, `saved bytes differ from import's from offset ${firstDiff}`);
+  sameBytes(bytes, expected, "the saved bytes against import's");
   await context.close();
 });

@@ -1,10 +1,12 @@
 // Files in and out of the page: dropped files opened as what they are, the
 // header naming each file with unsaved changes, a marker that goes back
 // when its drag is given up, and "Download PNG" at any scale.
+
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
+import { sameBytes } from './lib/bytes.mjs';
 import { csvRows, importedCopy, morlit, scratch, writeDemo } from './lib/cli.mjs';
 import {
   canvasOf,
@@ -47,12 +49,6 @@ const WIDTHS = [
 ];
 
 const message = (page) => page.getByRole('status', { name: 'Message', exact: true });
-
-function sameBytes(actual, expected, what) {
-  assert.equal(actual.length, expected.length, `${what}: length`);
-  const at = actual.findIndex((b, i) => b !== expected[i]);
-  assert.equal(at, -1, `${what}: first difference at byte ${at}`);
-}
 
 // Drops files [{name, bytes}] on the page, as a file manager does.
 async function drop(page, files) {

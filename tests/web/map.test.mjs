@@ -1,11 +1,13 @@
 // The "Map" tab against the command line: its pictures against `morlit map`,
 // its painted and moved cells against `morlit import` into a copy, its
 // pictures read in against `morlit import P.png --map`.
+
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import AxeBuilder from '@axe-core/playwright';
+import { sameBytes } from './lib/bytes.mjs';
 import { copy, csvRows, importedCopy, importValues, morlit, morlitRun, repo, scratch, writeDemo } from './lib/cli.mjs';
 import {
   canvasOf,
@@ -63,12 +65,6 @@ const write = (name, bytes) => {
   writeFileSync(f, bytes);
   return f;
 };
-
-function sameBytes(actual, expected, what) {
-  assert.equal(actual.length, expected.length, `${what}: length`);
-  const at = actual.findIndex((b, i) => b !== expected[i]);
-  assert.equal(at, -1, `${what}: first difference at byte ${at}`);
-}
 
 function samePixels(actual, expected, what) {
   assert.equal(actual.length, expected.length, `${what}: size`);

@@ -28,6 +28,7 @@ const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
 const pages = browserPerFile();
 const ships = cli.csvRows(demo, 'ships');
+const message = (page) => page.getByRole('status', { name: 'Message', exact: true });
 
 const WIDTHS = [
   [1280, 800],
@@ -256,6 +257,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
       await page.keyboard.press('Shift+ArrowRight');
       const s3 = ships.find((s) => s.number === '3');
       assert.equal(await clipboard(page, 'cut'), `${s3.fuel}\t${s3.ammunition}`);
+      await expectText(message(page), 'Cleared 2 cells.');
       await expectSaved(page, { ships: [{ number: 3, fuel: 0, ammunition: 0 }] });
       await page.keyboard.press('Control+z');
 
@@ -265,6 +267,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
       await (await cell(1, 'fuel')).click();
       for (let i = 0; i < 3; i++) await page.keyboard.press('Shift+ArrowDown');
       await page.keyboard.press('Control+d');
+      await expectText(message(page), 'Filled 4 cells.');
       const s1 = ships.find((s) => s.number === '1');
       await expectSaved(page, { ships: [2, 3, 4].map((number) => ({ number, fuel: s1.fuel })) });
       await page.keyboard.press('Control+z');
@@ -282,6 +285,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
       await (await cell(1, 'damage')).click();
       await (await cell(20, 'damage')).click({ modifiers: ['Shift'] });
       await paste(page, '9');
+      await expectText(message(page), 'Pasted 20 cells.');
       await expectSaved(page, { ships: Array.from({ length: 20 }, (_, i) => ({ number: i + 1, damage: 9 })) });
       await page.getByRole('button', { name: 'Undo', exact: true }).click();
       await expectSaved(page, {});

@@ -4,7 +4,7 @@
 // part when it is made; no part reaches for another's.
 import { ChangesPanel } from './changes_panel.js';
 import { CheckPanel } from './check_panel.js';
-import { byId, typingIn } from './dom.js';
+import { byId, onFileChosen, typingIn } from './dom.js';
 import { Doc, Files } from './files.js';
 import { ForcesTab } from './forces_tab.js';
 import { Grid } from './grid/grid.js';
@@ -48,7 +48,7 @@ export class App {
     this.warming = 0;
     const gridCtx = {
       load: (key) => this.session.table(key),
-      edit: (cells) => this.edit(cells),
+      edit: (cells, options) => this.edit(cells, options),
       messages: this.messages,
     };
     for (const region of module.regions) {
@@ -65,8 +65,8 @@ export class App {
       module,
       session,
       mapDoc: this.docs.map,
-      edit: (cells, opts) => this.edit(cells, opts),
-      applyOutcome: (out) => this.applyOutcome(out),
+      edit: (cells, options) => this.edit(cells, options),
+      applyOutcome: (out, options) => this.applyOutcome(out, options),
       messages: this.messages,
       files: this.files,
     });
@@ -98,19 +98,23 @@ export class App {
 
   // ---- changes
 
-  // Cells written as one step; refused, nothing is written and the alert
-  // says why. `showWarnings: false` leaves the warnings to the caller.
-  edit(cells, { showWarnings = true } = {}) {
-    return this.applyOutcome(this.session.edit(cells), { showWarnings });
+  // Cells written as one step; see applyOutcome.
+  edit(cells, options) {
+    return this.applyOutcome(this.session.edit(cells), options);
   }
 
-  applyOutcome(out, { showWarnings = true } = {}) {
+  // A step's outcome on the page. Refused, nothing was written and the
+  // alert says why; taken, the page shows it with its warnings, or with
+  // `said` where there are none. `showWarnings: false` leaves the warnings
+  // to the caller.
+  applyOutcome(out, { said = '', showWarnings = true } = {}) {
     if (!out.ok) {
       this.messages.alert([...out.errors, ...out.hints]);
       return out;
     }
     this.applyDelta(out.delta);
-    if (showWarnings && out.warnings.length) this.messages.status(out.warnings);
+    if (out.warnings.length && showWarnings) this.messages.status(out.warnings);
+    else if (!out.warnings.length && said) this.messages.status(said);
     else this.messages.clear();
     return out;
   }
@@ -136,7 +140,7 @@ export class App {
   // selected (or the map's cursor on its cell), and its words.
   step(shift, said) {
     if (!this.isOpen) return;
-    for (const g of this.grids.values()) g.closeEditor();
+    this.closeEditors();
     const out = shift();
     if (!out.ok) return;
     this.applyDelta(out.delta);
@@ -267,28 +271,20 @@ export class App {
     byId('redo-button').addEventListener('click', () => this.redo());
     byId('save-button').addEventListener('click', () => this.save());
     byId('save-as-button').addEventListener('click', () => this.saveAs());
-    byId('file-input').addEventListener('change', (e) => {
-      const file = e.target.files?.[0];
-      if (file) files.openScenario(file, null);
-      e.target.value = ''; // the same file again is a change too
-    });
-    files.wireDrop({ ready: () => true, importPicture: (file) => this.map.importPicture(file) });
+    onFileChosen(byId('file-input'), (file) => files.openScenario(file, null));
+    files.wireDrop((file) => this.map.importPicture(file));
     this.shortcuts = new ShortcutsDialog({ parent: document.body, button: byId('shortcuts-button') });
 
     document.addEventListener('keydown', (e) => this.onKey(e));
-    document.addEventListener('copy', (e) => {
-      const g = this.gridForClipboard();
-      if (!g) return;
-      e.clipboardData.setData('text/plain', g.copyText());
-      e.preventDefault();
-    });
-    document.addEventListener('cut', (e) => {
-      const g = this.gridForClipboard();
-      if (!g) return;
-      e.clipboardData.setData('text/plain', g.copyText());
-      e.preventDefault();
-      g.cut();
-    });
+    for (const kind of ['copy', 'cut']) {
+      document.addEventListener(kind, (e) => {
+        const g = this.gridForClipboard();
+        if (!g) return;
+        e.clipboardData.setData('text/plain', g.copyText());
+        e.preventDefault();
+        if (kind === 'cut') g.clear();
+      });
+    }
     document.addEventListener('paste', (e) => {
       const g = this.gridForClipboard();
       if (!g) return;
@@ -303,15 +299,20 @@ export class App {
     });
   }
 
+  // An edit left open is taken, or refused, before what comes next.
+  closeEditors() {
+    for (const g of this.grids.values()) g.closeEditor();
+  }
+
   save() {
     if (!this.isOpen) return;
-    for (const g of this.grids.values()) g.closeEditor();
+    this.closeEditors();
     this.files.save(this.docs.scenario);
   }
 
   saveAs() {
     if (!this.isOpen) return;
-    for (const g of this.grids.values()) g.closeEditor();
+    this.closeEditors();
     this.files.download(this.docs.scenario);
   }
 

@@ -81,7 +81,7 @@ export class CheckPanel {
   }
 
   onKey(e) {
-    const page = Math.max(1, Math.floor(this.view.height / this.view.lineHeight) - 1);
+    const page = Math.max(1, Math.floor(this.view.port.height / this.view.lineHeight) - 1);
     const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page };
     if (e.key in moves) this.select(this.active + moves[e.key], true);
     else if (e.key === 'Home') this.select(0, true);

@@ -21,6 +21,16 @@ export const byId = (id) => document.getElementById(id);
 // The words of a thrown value, for a message.
 export const reason = (err) => (err?.message ? err.message : String(err));
 
+// Calls `take` with each file chosen in the file input; the input is then
+// emptied, so that choosing the same file again is a change too.
+export function onFileChosen(input, take) {
+  input.addEventListener('change', () => {
+    const file = input.files?.[0];
+    if (file) take(file);
+    input.value = '';
+  });
+}
+
 // Whether a key goes to a text box rather than to the page.
 export function typingIn(target) {
   if (!target) return false;

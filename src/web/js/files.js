@@ -4,14 +4,13 @@
 // another program's change is never overwritten unless the user says so),
 // and downloads elsewhere.
 import { el, reason } from './dom.js';
-
-const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+import { isPng, SIGNATURE_LENGTH } from './map/picture.js';
 
 // What a dropped file is, from its first bytes `head`, its name and its
 // size: a 'picture' (a PNG, whatever its name), the 'map' (named *.MAP in
 // any case, or the map's `mapSize` bytes long), or else the 'scenario'.
 export function kindOf({ name, size, head }, mapSize) {
-  if (head.length >= PNG_SIGNATURE.length && PNG_SIGNATURE.every((b, i) => head[i] === b)) return 'picture';
+  if (isPng(head)) return 'picture';
   if (/\.map$/i.test(name) || size === mapSize) return 'map';
   return 'scenario';
 }
@@ -193,9 +192,9 @@ export class Files {
 
   // Files dropped anywhere on the page open as what they are (see kindOf):
   // one scenario, one map and one map picture at a time, the picture read
-  // last so that it goes into a map dropped with it. `ready()` whether the
-  // page takes files; `importPicture(file)` reads a picture into the map.
-  wireDrop({ ready, importPicture }) {
+  // last so that it goes into a map dropped with it. `importPicture(file)`
+  // reads a picture into the map.
+  wireDrop(importPicture) {
     let depth = 0;
     const hasFiles = (e) => e.dataTransfer && Array.from(e.dataTransfer.types || []).includes('Files');
     document.addEventListener('dragenter', (e) => {
@@ -210,7 +209,7 @@ export class Files {
     document.addEventListener('dragover', (e) => {
       if (!hasFiles(e)) return;
       e.preventDefault();
-      e.dataTransfer.dropEffect = ready() ? 'copy' : 'none';
+      e.dataTransfer.dropEffect = 'copy';
     });
     document.addEventListener('drop', (e) => {
       depth = 0;
@@ -218,7 +217,6 @@ export class Files {
       const files = Array.from(e.dataTransfer?.files || []);
       if (!files.length) return;
       e.preventDefault();
-      if (!ready()) return;
       // Where the browser hands over a dropped file's handle, "Save" can
       // write back to it as to a file opened by "Open scenario". Handles
       // must be asked for before the event ends.
@@ -241,7 +239,7 @@ export class Files {
     for (const [i, file] of files.entries()) {
       let head;
       try {
-        head = new Uint8Array(await file.slice(0, PNG_SIGNATURE.length).arrayBuffer());
+        head = new Uint8Array(await file.slice(0, SIGNATURE_LENGTH).arrayBuffer());
       } catch (err) {
         this.messages.alert(`Could not read ${file.name}: ${reason(err)}`);
         return;

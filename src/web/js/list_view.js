@@ -2,7 +2,7 @@
 // view: the check's findings and the changes. Items keep one line each
 // (the box scrolls sideways for a long one), so every row is as tall as
 // the next and the list never moves under the pointer as it changes.
-import { RowPool, scrollToShow, windowOf } from './window.js';
+import { RowPool, scrollToShow, Viewport, windowOf } from './window.js';
 
 export const LINE_HEIGHT = 24;
 
@@ -10,7 +10,6 @@ export class ListView {
   // `box` scrolls; `list` holds the items, with `itemRole` each. `draw(e,
   // item, index)` fills an item element.
   constructor({ box, list, itemRole, draw, lineHeight = LINE_HEIGHT }) {
-    this.box = box;
     this.list = list;
     this.itemRole = itemRole;
     this.draw = draw;
@@ -23,22 +22,7 @@ export class ListView {
       e.setAttribute('role', itemRole);
       return e;
     });
-    this.height = 0;
-    this.top = 0; // the box's scrollTop, as its scroll events say
-    this.box.addEventListener(
-      'scroll',
-      () => {
-        this.top = this.box.scrollTop;
-        this.render();
-      },
-      { passive: true },
-    );
-    // The box's height as laid out, read when it changes rather than at
-    // each drawing, which would force a layout in the middle of a change.
-    new ResizeObserver(([entry]) => {
-      this.height = entry.contentRect.height;
-      this.render();
-    }).observe(box);
+    this.port = new Viewport(box, () => this.render());
   }
 
   setItems(items) {
@@ -60,11 +44,13 @@ export class ListView {
   render() {
     const n = this.items.length;
     this.list.style.height = `${n * this.lineHeight}px`;
-    this.list.setAttribute('aria-rowcount', String(n));
     // The list is the box's first child: its rows start at the box's top.
-    // Before the box is first laid out, as tall as the window at most.
-    const height = this.height || window.innerHeight;
-    const { first, last } = windowOf({ scrollTop: this.top, height, rowHeight: this.lineHeight, count: n });
+    const { first, last } = windowOf({
+      scrollTop: this.port.top,
+      height: this.port.drawHeight,
+      rowHeight: this.lineHeight,
+      count: n,
+    });
     const wanted = new Set();
     for (let i = first; i <= last; i++) wanted.add(i);
     if (this.pinned >= 0 && this.pinned < n) wanted.add(this.pinned);
@@ -85,12 +71,12 @@ export class ListView {
 
   // Scrolls just enough that item `index` is in view.
   show(index) {
-    if (!this.height) this.height = this.box.clientHeight;
-    const top = scrollToShow({ scrollTop: this.top, height: this.height, rowHeight: this.lineHeight, index });
-    if (top !== this.top) {
-      this.box.scrollTop = top;
-      this.top = top;
-    }
+    const port = this.port;
+    port.measure();
+    port.scrollTo(
+      port.left,
+      scrollToShow({ scrollTop: port.top, height: port.height, rowHeight: this.lineHeight, index }),
+    );
     this.render();
   }
 }

@@ -2,7 +2,7 @@
 // then the page is built over it and its buttons enabled.
 import createMorlit from 'morlit-module';
 import { App } from './app.js';
-import { byId } from './dom.js';
+import { byId, reason } from './dom.js';
 import { Module } from './session.js';
 
 async function start() {
@@ -16,6 +16,6 @@ async function start() {
 }
 
 start().catch((err) => {
-  byId('alert').textContent = `MORLIT could not start: ${err?.message ?? err}`;
+  byId('alert').textContent = `MORLIT could not start: ${reason(err)}`;
   byId('messages').querySelector('.note').classList.add('shown', 'is-alert');
 });

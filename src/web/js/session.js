@@ -195,6 +195,9 @@ export class Session {
   mapPixels(scale, markers) {
     return this.s.mapPixels(scale, markers);
   }
+  mapRgb(scale, markers) {
+    return this.s.mapRgb(scale, markers);
+  }
   mapSvg(title) {
     return this.s.mapSvg(title);
   }

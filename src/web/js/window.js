@@ -26,6 +26,54 @@ export function scrollToShow({ scrollTop, height, rowHeight, index, offset = 0, 
   return scrollTop;
 }
 
+// A scrolling box's offsets and size, as its scroll events and its
+// ResizeObserver report them: read when they change rather than at each
+// drawing, which would force a layout in the middle of a change. `moved()`
+// draws again.
+export class Viewport {
+  constructor(box, moved) {
+    this.box = box;
+    this.top = 0;
+    this.left = 0;
+    this.height = 0;
+    this.width = 0;
+    box.addEventListener(
+      'scroll',
+      () => {
+        this.top = box.scrollTop;
+        this.left = box.scrollLeft;
+        moved();
+      },
+      { passive: true },
+    );
+    new ResizeObserver(([entry]) => {
+      this.height = entry.contentRect.height;
+      this.width = entry.contentRect.width;
+      moved();
+    }).observe(box);
+  }
+
+  // The height to draw rows for: before the box is first laid out, as tall
+  // as the window at most.
+  get drawHeight() {
+    return this.height || window.innerHeight;
+  }
+
+  // The size, read from the box if it has not been reported yet: a row
+  // brought into view of a box of no height would land out of it.
+  measure() {
+    if (!this.height) this.height = this.box.clientHeight;
+    if (!this.width) this.width = this.box.clientWidth;
+  }
+
+  scrollTo(left, top) {
+    if (top === this.top && left === this.left) return;
+    this.box.scrollTo(left, top);
+    this.top = top;
+    this.left = left;
+  }
+}
+
 // A pool of row elements kept in step with a window of rows: those that
 // leave the window are reused for those that enter it. The rows drawn stay
 // in the document in their order, as a screen reader reads them, after

@@ -1,11 +1,13 @@
 // The page's main paths, written once over an engine's adapter and run from
 // file:// and from a static server on 127.0.0.1. Every expectation comes
 // from the command line run on the same files (tests/web/lib/cli.mjs).
+
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
+import { sameBytes } from '../../web/lib/bytes.mjs';
 import * as cli from '../../web/lib/cli.mjs';
 import { servePage } from '../../web/lib/server.mjs';
 import {
@@ -92,12 +94,6 @@ function importedMap(map, codes, dir) {
   const r = cli.morlitRun(['import', csv, '--map', copy, '--no-backup']);
   assert.equal(r.status, 0, r.stderr);
   return readFileSync(copy);
-}
-
-function sameBytes(actual, expected, what) {
-  assert.equal(actual.length, expected.length, `${what}: length`);
-  const at = actual.findIndex((b, i) => b !== expected[i]);
-  assert.equal(at, -1, `${what}: first difference at byte ${at}`);
 }
 
 export function engineSuite({ engine, title, launch }) {

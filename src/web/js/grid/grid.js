@@ -184,10 +184,6 @@ export class Grid {
     return this.view.cell(this.selection.focus.r, this.selection.focus.c);
   }
 
-  hasFocus() {
-    return this.table.contains(document.activeElement);
-  }
-
   // Draws the selection and, when asked, takes the focus to the active cell
   // and scrolls it into view.
   drawSelection(takeFocus) {
@@ -239,14 +235,17 @@ export class Grid {
     for (const { field, numbers } of places) {
       const c = this.columns.findIndex((col) => col.key === field);
       if (c < 0) continue;
+      let shown = false;
       for (const number of numbers) {
         const i = at.get(this.numbered ? this.model.rowOf.get(number) : 0);
         if (i === undefined) continue;
+        shown = true;
         if (i < r0) r0 = i;
         if (i > r1) r1 = i;
-        c0 = Math.min(c0, c);
-        c1 = Math.max(c1, c);
       }
+      if (!shown) continue;
+      c0 = Math.min(c0, c);
+      c1 = Math.max(c1, c);
     }
     if (r1 < 0) return false;
     this.closeEditor();
@@ -409,7 +408,6 @@ export class Grid {
     if (k < 0) return;
     const { i, c } = this.found[k];
     this.selection.moveTo({ r: i, c });
-    this.drawSelection(false);
     this.view.show(i, c);
   }
 
@@ -555,12 +553,13 @@ export class Grid {
     const cell = this.focusCell;
     if (!cell) return;
     const original = this.model.value(this.order[i], c);
-    const input = document.createElement('input');
-    input.type = 'text';
-    input.className = 'cell-editor';
-    input.spellcheck = false;
-    input.autocomplete = 'off';
-    input.setAttribute('aria-label', this.label(i, c));
+    const input = el('input', {
+      type: 'text',
+      className: 'cell-editor',
+      spellcheck: 'false',
+      autocomplete: 'off',
+      'aria-label': this.label(i, c),
+    });
     input.value = typed === null ? original : typed;
     cell.classList.add('editing');
     cell.textContent = '';
@@ -671,12 +670,7 @@ export class Grid {
       this.refuseNumber();
       return;
     }
-    const out = this.ctx.edit(cells);
-    if (out.ok && !out.warnings.length) this.ctx.messages.status(`Cleared ${plural(cells.length, 'cell')}.`);
-  }
-
-  cut() {
-    this.clear();
+    this.ctx.edit(cells, { said: `Cleared ${plural(cells.length, 'cell')}.` });
   }
 
   // Ctrl+D: the selection's first row down through it; Ctrl+R: its first
@@ -688,8 +682,7 @@ export class Grid {
     const cells = this.selectionCells(
       direction === 'down' ? (_, c) => this.model.value(this.order[r0], c) : (i) => this.model.value(this.order[i], c0),
     );
-    const out = this.ctx.edit(cells);
-    if (out.ok && !out.warnings.length) this.ctx.messages.status(`Filled ${plural(cells.length, 'cell')}.`);
+    this.ctx.edit(cells, { said: `Filled ${plural(cells.length, 'cell')}.` });
   }
 
   paste(text) {
@@ -745,13 +738,12 @@ export class Grid {
         cells.push(this.cellAt(sel.r0 + i, c, v === '' ? this.blankValue(c) : v));
       }
     }
-    const out = this.ctx.edit(cells);
+    const out = this.ctx.edit(cells, { said: `Pasted ${plural(cells.length, 'cell')}.` });
     if (!out.ok) return;
     // The pasted cells selected, the active one at their top left, where
     // the paste began: the grid does not scroll.
     this.selection.set({ r: sel.r0 + outRows - 1, c: sel.c0 + outCols - 1 }, { r: sel.r0, c: sel.c0 });
     this.drawSelection(true);
-    if (!out.warnings.length) messages.status(`Pasted ${plural(cells.length, 'cell')}.`);
   }
 }
 

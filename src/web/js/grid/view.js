@@ -2,7 +2,7 @@
 // side, each row of fixed height at its place in the whole table, so that
 // the box scrolls as if every row were there. The active row stays drawn
 // wherever it is, as it holds the focus.
-import { RowPool, scrollToShow, windowOf } from '../window.js';
+import { RowPool, scrollToShow, Viewport, windowOf } from '../window.js';
 
 export const ROW_HEIGHT = 25;
 // The grid's text size, set here as it is measured here.
@@ -20,7 +20,6 @@ function textWidth(font, text) {
 export class GridView {
   // `wrap` scrolls; `grid` is the role=grid element inside it.
   constructor({ wrap, grid, columns, numbered }) {
-    this.wrap = wrap;
     this.grid = grid;
     this.grid.style.fontSize = FONT_SIZE;
     this.columns = columns;
@@ -31,10 +30,6 @@ export class GridView {
     this.editing = null; // {r, c} of the cell holding the editor
     this.widths = columns.map(() => 0);
     this.lefts = [];
-    this.height = 0;
-    this.width = 0;
-    this.top = 0;
-    this.left = 0;
     this.head = document.createElement('div');
     this.head.setAttribute('role', 'row');
     this.head.setAttribute('aria-rowindex', '1');
@@ -50,20 +45,7 @@ export class GridView {
     }
     this.grid.append(this.head);
     this.pool = new RowPool(this.grid, () => this.makeRow(), this.head);
-    wrap.addEventListener(
-      'scroll',
-      () => {
-        this.top = wrap.scrollTop;
-        this.left = wrap.scrollLeft;
-        this.render();
-      },
-      { passive: true },
-    );
-    new ResizeObserver(([entry]) => {
-      this.height = entry.contentRect.height;
-      this.width = entry.contentRect.width;
-      this.render();
-    }).observe(wrap);
+    this.port = new Viewport(wrap, () => this.render());
   }
 
   makeRow() {
@@ -147,8 +129,8 @@ export class GridView {
     if (!this.model) return;
     // Before the box is first laid out, as tall as the window at most.
     const { first, last } = windowOf({
-      scrollTop: this.top - ROW_HEIGHT,
-      height: this.height || window.innerHeight,
+      scrollTop: this.port.top - ROW_HEIGHT,
+      height: this.port.drawHeight,
       rowHeight: ROW_HEIGHT,
       count: this.order.length,
     });
@@ -239,38 +221,33 @@ export class GridView {
   // Scrolls just enough that cell (i, c) is in view, clear of the sticky
   // header and number column.
   show(i, c) {
-    // Before the box's size is first reported, it is read: scrolled by a
-    // height of nothing, a row would land under the header.
-    if (!this.height) this.height = this.wrap.clientHeight;
-    if (!this.width) this.width = this.wrap.clientWidth;
+    // Scrolled by a height of nothing, a row would land under the header.
+    const port = this.port;
+    port.measure();
     const top = scrollToShow({
-      scrollTop: this.top,
-      height: this.height,
+      scrollTop: port.top,
+      height: port.height,
       rowHeight: ROW_HEIGHT,
       index: i,
       offset: ROW_HEIGHT,
       margin: ROW_HEIGHT,
     });
-    let left = this.left;
-    if (this.lefts.length && this.width) {
+    let left = port.left;
+    if (this.lefts.length && port.width) {
       const stuck = this.numbered ? this.widths[0] : 0;
       const x0 = this.lefts[c];
       const x1 = x0 + this.widths[c];
       if (c >= (this.numbered ? 1 : 0)) {
         if (x0 - stuck < left) left = Math.max(0, x0 - stuck);
-        else if (x1 > left + this.width) left = x1 - this.width;
+        else if (x1 > left + port.width) left = x1 - port.width;
       }
     }
-    if (top !== this.top || left !== this.left) {
-      this.wrap.scrollTo(left, top);
-      this.top = top;
-      this.left = left;
-    }
+    port.scrollTo(left, top);
     this.render();
   }
 
   // Rows a page holds.
   get pageRows() {
-    return Math.max(1, Math.floor(this.height / ROW_HEIGHT) - 2);
+    return Math.max(1, Math.floor(this.port.height / ROW_HEIGHT) - 2);
   }
 }

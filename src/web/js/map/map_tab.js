@@ -3,7 +3,7 @@
 // markers. The module draws the map, names what stands on a cell, finds a
 // fill's cells and takes every edit; this tab shows what it is given and
 // hands cell numbers and typed codes back.
-import { el } from '../dom.js';
+import { el, onFileChosen, reason } from '../dom.js';
 import { stemOf } from '../files.js';
 import { cellAtPoint, lineCells, rectCells } from './cells.js';
 import { decodePicture, encode } from './picture.js';
@@ -295,14 +295,7 @@ export class MapTab {
     if (!this.hasMap()) return;
     // Without markers, so that it reads back as cells.
     const z = Number(this.ui.scale.value);
-    const rgba = this.session.mapPixels(z, false);
-    const n = rgba.length / 4;
-    const rgb = new Uint8Array(n * 3);
-    for (let i = 0; i < n; i++) {
-      rgb[i * 3] = rgba[i * 4];
-      rgb[i * 3 + 1] = rgba[i * 4 + 1];
-      rgb[i * 3 + 2] = rgba[i * 4 + 2];
-    }
+    const rgb = this.session.mapRgb(z, false);
     const png = encode({ width: this.width * z, height: this.height * z, data: rgb, channels: 3, depth: 8 });
     this.ctx.files.downloadBlob(new Blob([png], { type: 'image/png' }), `${this.stem()}.png`);
   }
@@ -327,7 +320,7 @@ export class MapTab {
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (err) {
-      messages.alert(`Could not read ${file.name}: ${err?.message ?? err}`);
+      messages.alert(`Could not read ${file.name}: ${reason(err)}`);
       return;
     }
     const pic = decodePicture(bytes, (w, h) => this.module.pictureSizeFault(w, h));
@@ -335,8 +328,9 @@ export class MapTab {
       messages.alert(pic.error);
       return;
     }
-    const out = this.ctx.applyOutcome(this.session.importPicture(pic.rgba, pic.width, pic.height));
-    if (out.ok && !out.warnings.length) messages.status(`Read ${file.name} into the map.`);
+    this.ctx.applyOutcome(this.session.importPicture(pic.rgba, pic.width, pic.height), {
+      said: `Read ${file.name} into the map.`,
+    });
   }
 
   // ---- zoom and drawing
@@ -449,7 +443,7 @@ export class MapTab {
     if (!cells.length) return;
     const text = this.terrainCode();
     const edits = [...new Set(cells)].map((number) => ({ region: 'map', number, field: 'terrain', text }));
-    const out = this.ctx.edit(edits, { quiet: true });
+    const out = this.ctx.edit(edits, { showWarnings: false });
     if (!out.ok) {
       // The preview goes: the canvas shows the map as it is.
       this.view.draw();
@@ -677,22 +671,14 @@ export class MapTab {
     ui.openButton.addEventListener('click', () =>
       files.pick(ui.fileInput, (file, handle) => files.openMap(file, handle)),
     );
-    ui.fileInput.addEventListener('change', (e) => {
-      const file = e.target.files?.[0];
-      if (file) files.openMap(file, null);
-      e.target.value = '';
-    });
+    onFileChosen(ui.fileInput, (file) => files.openMap(file, null));
     ui.saveButton.addEventListener('click', () => {
       if (this.hasMap()) files.save(this.doc);
     });
     ui.saveAsButton.addEventListener('click', () => {
       if (this.hasMap()) files.download(this.doc);
     });
-    ui.pictureInput.addEventListener('change', (e) => {
-      const file = e.target.files?.[0];
-      if (file) this.importPicture(file);
-      e.target.value = '';
-    });
+    onFileChosen(ui.pictureInput, (file) => this.importPicture(file));
     ui.scale.addEventListener('change', () => {
       this.scaleChosen = true;
     });

@@ -2,12 +2,15 @@
 // (libpng) gives them: 8-bit RGBA, no colour management. The module then
 // reads the cells from them as the import does.
 import { decode, encode } from 'fast-png';
+import { reason } from '../dom.js';
 
 export { encode };
 
-const reason = (err) => (err?.message ? err.message : String(err));
-
 const SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+
+// Whether the bytes begin as a PNG file does; `head` may be only the first few.
+export const SIGNATURE_LENGTH = SIGNATURE.length;
+export const isPng = (head) => head.length >= SIGNATURE.length && SIGNATURE.every((b, i) => head[i] === b);
 
 // Whether the chunks run to IEND before the bytes run out: the command
 // line's reader says "the file is cut short" when they do not.
@@ -87,8 +90,7 @@ export function toRgba(img) {
 // line's that the decoder allows. `sizeFault(width, height)` says why a
 // size is no map picture's, or nothing.
 export function decodePicture(bytes, sizeFault) {
-  if (bytes.length < SIGNATURE.length || SIGNATURE.some((b, i) => bytes[i] !== b))
-    return { error: 'not a PNG picture (a PNG file begins with its signature)' };
+  if (!isPng(bytes)) return { error: 'not a PNG picture (a PNG file begins with its signature)' };
   if (cutShort(bytes)) return { error: 'unreadable PNG: the file is cut short' };
   // As the command line does, a size no map picture has is said before the
   // pixels are read: IHDR, the first chunk, holds it.
