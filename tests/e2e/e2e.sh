@@ -34,6 +34,16 @@ printf 'set -g status off\nset -g default-shell /bin/sh\n' >"$WORK/tmux.conf"
 
 tm() { LC_ALL=C.UTF-8 tmux -S "$SOCK" -f "$WORK/tmux.conf" "$@"; }
 
+# A second pane after the first server is gone. kill-server returns before
+# that server has exited, and a client on the same socket meanwhile may
+# reach the dying one ("server exited unexpectedly"): hence a new socket.
+SERVERS=1
+new_server() {
+  tm kill-server
+  SERVERS=$((SERVERS + 1))
+  SOCK=$WORK/tmux.$SERVERS.sock
+}
+
 fail() {
   echo "FAIL [$CASE]: $*"
   if [ -S "$SOCK" ]; then
@@ -754,7 +764,7 @@ import_beside)
   # Again with the editor killed.
   cp "$WORK/SCEN.ORIG" "$WORK/SCEN.DAT"
   rm -f "$WORK/SCEN.DAT.bak" "$WORK/status" "$WORK/pid"
-  tm kill-server
+  new_server
   start -- "$MORLIT" SCEN.DAT
   wait_row 0 "Varnock Editor"
   refused
