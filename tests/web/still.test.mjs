@@ -16,7 +16,17 @@ import {
   saveMapAs,
   setTerrain,
 } from './lib/map.mjs';
-import { alertTexts, boundedLines, browserPerFile, cellOf, expectAlert, paste, showGrid, until } from './lib/page.mjs';
+import {
+  alertTexts,
+  boundedLines,
+  browserPerFile,
+  cellOf,
+  expectAlert,
+  expectSelected,
+  paste,
+  showGrid,
+  until,
+} from './lib/page.mjs';
 
 const dir = scratch();
 const demo = writeDemo(dir);
@@ -184,6 +194,54 @@ for (const [width, height] of WIDTHS) {
       await page.getByRole('button', { name: 'Dismiss', exact: true }).click();
       assert.deepEqual(await alertTexts(page), []);
       await expectStill(page, before, 'the alert dismissed');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test('a row half out of view, clicked or double-clicked, stays under the pointer and is the one selected or edited', async () => {
+      const { page, context, errors } = await pages.demo({ viewport: { width, height } });
+      const grid = await showGrid(page, 'ships');
+      // The grid's box in the window, scrolled until a row is cut in half
+      // by its bottom edge; the point is in that row's damage cell, in what
+      // is shown of it (at 390 px the column is cut by the right edge too).
+      const damage = grid.getByRole('columnheader', { name: 'damage', exact: true });
+      const { index, column, x, y } = await damage.evaluate((th) => {
+        const g = th.closest('[role="grid"]');
+        const box = g.parentElement;
+        box.scrollIntoView({ block: 'end' });
+        const h = g.querySelector('[role="row"]').getBoundingClientRect().height;
+        const n = Math.ceil(box.clientHeight / h) + 5;
+        box.scrollTop = n * h - box.clientHeight + h / 2;
+        const b = box.getBoundingClientRect();
+        const t = th.getBoundingClientRect();
+        return {
+          index: n + 1,
+          column: Array.prototype.indexOf.call(th.parentElement.children, th),
+          x: (t.left + Math.min(t.right, b.left + box.clientLeft + box.clientWidth)) / 2,
+          y: b.top + box.clientTop + box.clientHeight - h / 4,
+        };
+      });
+      const target = grid.locator(`[role="row"][aria-rowindex="${index}"] [role="gridcell"]`).nth(column);
+      await target.waitFor();
+      const before = await layout(page);
+
+      // Held a moment and moved by a pixel, as a hand does.
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      await page.mouse.move(x, y + 1);
+      await page.mouse.up();
+      await expectStill(page, before, 'a click on a row half out of view');
+      await expectSelected(grid, target, `ships row ${index - 1}'s damage`);
+
+      await page.mouse.dblclick(x, y);
+      const editor = grid.locator(`[role="row"][aria-rowindex="${index}"] .cell-editor`);
+      await until(
+        () => editor.count(),
+        (n) => n === 1,
+        `the editor in ships row ${index - 1}`,
+      );
+      assert.equal(await editor.getAttribute('aria-label'), `ships ${index - 1} damage`);
       assert.deepEqual(errors, []);
       await context.close();
     });

@@ -186,17 +186,17 @@ export class Grid {
 
   // Draws the selection and, when asked, takes the focus to the active cell
   // and scrolls it into view.
-  drawSelection(takeFocus) {
+  drawSelection(takeFocus, reveal = takeFocus) {
     const { r, c } = this.selection.focus;
     // Either draws every row it keeps, the selection with them.
-    if (takeFocus) this.view.show(r, c);
+    if (reveal) this.view.show(r, c);
     else this.view.render();
     if (takeFocus) this.focusCell?.focus({ preventScroll: true });
   }
 
-  moveTo(at, extend, takeFocus = true) {
+  moveTo(at, extend, { focus = true, reveal = focus } = {}) {
     this.selection.moveTo(at, extend);
-    this.drawSelection(takeFocus);
+    this.drawSelection(focus, reveal);
   }
 
   // Selects the cell of record `number`'s `field` (its first field when
@@ -218,7 +218,7 @@ export class Grid {
     }
     let c = this.columns.findIndex((col) => col.key === field);
     if (c < 0) c = this.first;
-    this.moveTo({ r: this.order.indexOf(record), c }, false, true);
+    this.moveTo({ r: this.order.indexOf(record), c }, false);
     return cleared;
   }
 
@@ -277,7 +277,10 @@ export class Grid {
     if (this.editor && this.editor.r === at.r && this.editor.c === at.c) return; // inside the text box
     e.preventDefault(); // no text selection while dragging
     if (this.editor) this.commit(0, 0, 'leave');
-    this.moveTo(at, e.shiftKey);
+    // A cell clicked half under the edge stays where it is: scrolled under
+    // the held pointer, the grid would drag the selection to its neighbour,
+    // and a double click would edit that one.
+    this.moveTo(at, e.shiftKey, { reveal: false });
     this.dragging = true;
   }
 
@@ -290,7 +293,7 @@ export class Grid {
     const at = this.view.at(e.target);
     if (!at) return;
     const f = this.selection.focus;
-    if (at.r !== f.r || at.c !== f.c) this.moveTo(at, true, false);
+    if (at.r !== f.r || at.c !== f.c) this.moveTo(at, true, { focus: false });
   }
 
   onDoubleClick(e) {

@@ -9,6 +9,9 @@ export const ROW_HEIGHT = 25;
 const FONT_SIZE = '13px';
 const PADDING = 20; // a cell's padding and border, and a little air
 const MAX_WIDTH = 640;
+// A cell's right border is the grid's line, outside the ring of the active
+// cell: with only that cut off by the box's edge, the cell is whole to see.
+const BORDER = 1;
 
 // Text widths in the grid's font, for columns as wide as their widest text.
 const measurer = typeof document === 'undefined' ? null : document.createElement('canvas').getContext('2d');
@@ -239,7 +242,7 @@ export class GridView {
       const x1 = x0 + this.widths[c];
       if (c >= (this.numbered ? 1 : 0)) {
         if (x0 - stuck < left) left = Math.max(0, x0 - stuck);
-        else if (x1 > left + port.width) left = x1 - port.width;
+        else if (x1 - BORDER > left + port.width) left = x1 - BORDER - port.width;
       }
     }
     port.scrollTo(left, top);
