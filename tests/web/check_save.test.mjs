@@ -25,10 +25,8 @@ const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
 const pages = browserPerFile();
 
-const demoPage = () => pages.demo();
-
 test('done: ship 1 "Seiryu" damage 30 in the grid, under Changes, and in the diff of the download', async () => {
-  const { page, context, errors } = await demoPage();
+  const { page, context, errors } = await pages.demo();
   const grid = await showGrid(page, 'ships');
   await typeInto(page, await cellOf(grid, 'ships', 1, 'damage'), '30', 'Enter');
   await expectChanges(page, ['ships 1 "Seiryu": damage 0 -> 30']);
@@ -42,7 +40,7 @@ test('done: ship 1 "Seiryu" damage 30 in the grid, under Changes, and in the dif
 });
 
 test('the check is brought up to date after an edit, and a finding selects its cell', async () => {
-  const { page, context } = await demoPage();
+  const { page, context } = await pages.demo();
   await expectCount(page, cli.checkOf(demo).count);
   assert.deepEqual((await checkPanel(page)).findings, cli.checkOf(demo).findings);
 
@@ -77,7 +75,7 @@ test('the check is brought up to date after an edit, and a finding selects its c
 });
 
 test('a finding in another table opens that table and selects its field', async () => {
-  const { page, context } = await demoPage();
+  const { page, context } = await pages.demo();
   const grid = await showGrid(page, 'task_forces');
   await typeInto(page, await cellOf(grid, 'task_forces', 1, 'home_base'), '0', 'Enter');
   const file = path.join(dir, 'tf.DAT');
@@ -100,7 +98,7 @@ test('a finding in another table opens that table and selects its field', async 
 });
 
 test('the findings are one stop of the Tab key: the arrows move in them, Enter goes to the cell', async () => {
-  const { page, context } = await demoPage();
+  const { page, context } = await pages.demo();
   // Two findings: ships 1 and ships 2 of no class.
   const grid = await showGrid(page, 'ships');
   await typeInto(page, await cellOf(grid, 'ships', 1, 'class'), '0', 'Enter');
@@ -139,7 +137,7 @@ test('the findings are one stop of the Tab key: the arrows move in them, Enter g
 });
 
 test('the Changes panel lists what morlit diff OPENED NOW prints, and nothing once saved', async () => {
-  const { page, context } = await demoPage();
+  const { page, context } = await pages.demo();
   const panel = await showTab(page, 'Changes');
   const quiet = (await panel.innerText()).trim();
   assert.notEqual(quiet, '', 'the panel says that nothing has changed');
@@ -171,7 +169,7 @@ test('the Changes panel lists what morlit diff OPENED NOW prints, and nothing on
 });
 
 test('before the save, the Changes panel is morlit diff OPENED NOW line for line', async () => {
-  const { page, context } = await demoPage();
+  const { page, context } = await pages.demo();
   let grid = await showGrid(page, 'date');
   await typeInto(page, await cellOf(grid, 'date', 1, 'minute'), '40', 'Enter');
   grid = await showGrid(page, 'ships');
@@ -186,7 +184,7 @@ test('before the save, the Changes panel is morlit diff OPENED NOW line for line
 });
 
 test('the saved bytes are what morlit import writes for the same values into a copy', async () => {
-  const { page, context } = await demoPage();
+  const { page, context } = await pages.demo();
   const values = {
     date: [{ minute: 40, hour: 7 }],
     ships: [

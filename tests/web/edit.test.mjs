@@ -24,13 +24,6 @@ const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
 const pages = browserPerFile();
 
-async function shipsPage() {
-  const p = await pages.demo();
-  p.grid = await showGrid(p.page, 'ships');
-  p.cell = (number, field) => cellOf(p.grid, 'ships', number, field);
-  return p;
-}
-
 // Cell texts of a record after `edits` are imported into a copy of the demo.
 let copies = 0;
 function textsAfter(edits, region, number) {
@@ -43,7 +36,7 @@ const statusTexts = async (page) => (await page.getByRole('status').allInnerText
 
 describe('keys', () => {
   test('typing replaces the value; Enter commits and moves down, Tab commits and moves right', async () => {
-    const { page, context, grid, cell, errors } = await shipsPage();
+    const { page, context, grid, cell, errors } = await pages.table('ships');
     await typeInto(page, await cell(1, 'damage'), '30', 'Enter');
     await expectText(await cell(1, 'damage'), '30');
     await expectSelected(grid, await cell(2, 'damage'), 'ships 2 damage');
@@ -71,7 +64,7 @@ describe('keys', () => {
   });
 
   test('arrows select; Enter and F2 edit the value as it stands; Esc cancels', async () => {
-    const { page, context, grid, cell } = await shipsPage();
+    const { page, context, grid, cell } = await pages.table('ships');
     await (await cell(1, 'damage')).click();
     await page.keyboard.press('ArrowRight');
     await page.keyboard.press('ArrowRight');
@@ -116,7 +109,7 @@ describe('values as import takes them', () => {
     ['name', 'Yamato 大和'],
   ];
   test("a refused value changes nothing and shows the import's message as an alert", async () => {
-    const { page, context, cell } = await shipsPage();
+    const { page, context, cell } = await pages.table('ships');
     for (const [field, text] of refused) {
       const oracle = cli.importMessages(demo, 'ships', [{ number: 1, [field]: text }], dir);
       assert.equal(oracle.status, 1, `import refuses ${field} ${text}`);
@@ -137,7 +130,7 @@ describe('values as import takes them', () => {
   });
 
   test('a value import writes with a warning is written, and the warning is a status, not an alert', async () => {
-    const { page, context, cell } = await shipsPage();
+    const { page, context, cell } = await pages.table('ships');
     const oracle = cli.importMessages(demo, 'ships', [{ number: 1, damage: 251 }], dir);
     assert.equal(oracle.status, 0);
     const [warning] = oracle.warnings;
@@ -161,7 +154,7 @@ describe('values as import takes them', () => {
   });
 
   test('a name is written in CP437 as import writes it', async () => {
-    const { page, context, cell } = await shipsPage();
+    const { page, context, cell } = await pages.table('ships');
     await typeInto(page, await cell(2, 'name'), 'Öland ½', 'Enter');
     await expectText(await cell(2, 'name'), 'Öland ½');
     const file = path.join(dir, 'name.DAT');
@@ -173,7 +166,7 @@ describe('values as import takes them', () => {
 
 describe('paste', () => {
   test('tab-separated lines fill the rectangle from the selected cell, as one step', async () => {
-    const { page, context, cell } = await shipsPage();
+    const { page, context, cell } = await pages.table('ships');
     await (await cell(1, 'damage')).click();
     await paste(page, '5\t53\r\n6\t52\r\n');
     const edits = {
@@ -200,7 +193,7 @@ describe('paste', () => {
   });
 
   test('LF lines paste as CR LF ones do', async () => {
-    const { page, context, cell } = await shipsPage();
+    const { page, context, cell } = await pages.table('ships');
     await (await cell(3, 'fuel')).click();
     await paste(page, '100\n101\n102');
     const file = path.join(dir, 'paste-lf.DAT');
@@ -210,7 +203,7 @@ describe('paste', () => {
   });
 
   test('a paste with refused values writes nothing and the alert lists them, the first refused cell first', async () => {
-    const { page, context, cell } = await shipsPage();
+    const { page, context, cell } = await pages.table('ships');
     await (await cell(1, 'damage')).click();
     await paste(page, '5\t53\r\n300\t53\r\n7\t999\r\n');
     const oracle = cli.importMessages(
@@ -235,7 +228,7 @@ describe('paste', () => {
   });
 
   test('a paste past the last column or the last row is refused and writes nothing', async () => {
-    const { page, context, cell } = await shipsPage();
+    const { page, context, cell } = await pages.table('ships');
     const { last } = cli.recordRange('ships');
     for (const [number, field, text] of [
       [1, 'cargo', '1\t2'],
@@ -260,7 +253,7 @@ describe('paste', () => {
 
 describe('undo and redo', () => {
   test('the buttons and Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z step through the edits', async () => {
-    const { page, context, cell } = await shipsPage();
+    const { page, context, cell } = await pages.table('ships');
     const undo = page.getByRole('button', { name: 'Undo', exact: true });
     const redo = page.getByRole('button', { name: 'Redo', exact: true });
     assert.equal(await undo.isEnabled(), false);

@@ -31,10 +31,12 @@ import {
   download,
   expectAlert,
   expectText,
+  messageOf,
   showGrid,
   showTab,
   typeInto,
   until,
+  WIDTHS,
 } from './lib/page.mjs';
 
 const dir = scratch();
@@ -42,13 +44,6 @@ const demo = writeDemo(dir);
 const demoMap = path.join(dir, 'DEMO.MAP');
 const demoMapBytes = readFileSync(demoMap);
 const pages = browserPerFile();
-
-const WIDTHS = [
-  [1280, 800],
-  [390, 844],
-];
-
-const message = (page) => page.getByRole('status', { name: 'Message', exact: true });
 
 // Drops files [{name, bytes}] on the page, as a file manager does.
 async function drop(page, files) {
@@ -100,20 +95,20 @@ describe('dropped files open as what they are', () => {
       const bytes = bytesOf();
       await drop(page, [{ name, bytes }]);
       if (kind === 'scenario') {
-        await expectText(message(page), `Opened ${name}, ${bytes.length} bytes.`);
+        await expectText(messageOf(page), `Opened ${name}, ${bytes.length} bytes.`);
         assert.equal(await headerFiles(page), `File: ${name} · Map: DEMO.MAP`);
         const saved = await download(page, 'Save as');
         assert.equal(saved.name, name);
         sameBytes(saved.bytes, bytes, 'the scenario saved');
       } else if (kind === 'map') {
-        await expectText(message(page), `Opened the map ${name}, ${bytes.length} bytes.`);
+        await expectText(messageOf(page), `Opened the map ${name}, ${bytes.length} bytes.`);
         assert.equal(await headerFiles(page), `File: DEMO.DAT · Map: ${name}`);
         await showTab(page, 'Map');
         const saved = await saveMapAs(page);
         assert.equal(saved.name, name);
         sameBytes(saved.bytes, bytes, 'the map saved');
       } else {
-        await expectText(message(page), `Read ${name} into the map.`);
+        await expectText(messageOf(page), `Read ${name} into the map.`);
         assert.equal(await headerFiles(page), 'File: DEMO.DAT · Map: DEMO.MAP — unsaved changes');
         const png = path.join(dir, 'dropped.png');
         writeFileSync(png, bytes);
@@ -151,7 +146,7 @@ describe('dropped files open as what they are', () => {
       'both files named in the header',
     );
     await expectText(
-      message(page),
+      messageOf(page),
       'Left EXTRA.DAT: one scenario, one map and one map picture are opened from a drop.',
     );
     sameBytes((await download(page, 'Save as')).bytes, scenario, 'the scenario');
@@ -193,7 +188,7 @@ describe('dropped files open as what they are', () => {
 
     // A picture read in is one more edit, taken back by Undo: nothing to lose.
     await drop(page, [{ name: 'painted.png', bytes: readFileSync(picture()) }]);
-    await expectText(message(page), 'Read painted.png into the map.');
+    await expectText(messageOf(page), 'Read painted.png into the map.');
     assert.equal(dialogs.length, 1);
 
     // The scenario edited, a scenario dropped over it asks too.
@@ -277,7 +272,7 @@ describe('a marker given up goes back, and nothing is written', () => {
 
   async function expectNothingMoved(page) {
     const b = base();
-    await expectText(message(page), 'The marker was not moved.');
+    await expectText(messageOf(page), 'The marker was not moved.');
     assert.equal(await cursorCell(page), `${b.x},${b.y}`, 'the cursor back on the marker');
     assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).isDisabled(), true, 'no edit');
     assert.deepEqual(await changeLines(page), []);

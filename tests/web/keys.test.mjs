@@ -4,16 +4,11 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { csvRows, scratch, writeDemo } from './lib/cli.mjs';
 import { canvasOf, cellPoint } from './lib/map.mjs';
-import { browserPerFile, cellOf, cellText, expectSelected, showGrid, showTab } from './lib/page.mjs';
+import { browserPerFile, cellOf, cellText, expectSelected, showGrid, showTab, WIDTHS } from './lib/page.mjs';
 
 const dir = scratch();
 const demo = writeDemo(dir);
 const pages = browserPerFile();
-
-const WIDTHS = [
-  [1280, 800],
-  [390, 844],
-];
 
 const dialogOf = (page) => page.getByRole('dialog', { name: 'Keyboard shortcuts', exact: true });
 const focusedIs = (locator) => locator.evaluate((e) => e === document.activeElement);

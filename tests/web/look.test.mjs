@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import AxeBuilder from '@axe-core/playwright';
 import * as cli from './lib/cli.mjs';
 import { canvasPixels, cliPicture, openDemoMap, setZoom } from './lib/map.mjs';
-import { launch, load, newPage, openDemo, showTab, TABS } from './lib/page.mjs';
+import { launch, load, newPage, openDemo, showTab, TABS, WIDTHS } from './lib/page.mjs';
 
 const shots = path.join(cli.repo, 'build/web/screenshots');
 let browser;
@@ -128,10 +128,7 @@ describe('the dark theme', () => {
 });
 
 describe('screenshots', () => {
-  for (const [width, height] of [
-    [1280, 800],
-    [390, 844],
-  ]) {
+  for (const [width, height] of WIDTHS) {
     test(`${width}x${height}: no tab scrolls the page sideways`, async () => {
       const { page, context } = await newPage(browser, { viewport: { width, height } });
       await load(page);

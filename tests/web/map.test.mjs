@@ -41,6 +41,7 @@ import {
   download,
   expectAlertLines,
   expectText,
+  messageOf,
   openFile,
   showGrid,
   showTab,
@@ -54,11 +55,6 @@ const demoMapBytes = readFileSync(demoMap);
 const codes = () => mapCodes(demo, demoMap, dir);
 
 const pages = browserPerFile();
-
-async function fresh(opts) {
-  const p = await pages.open(opts);
-  return p;
-}
 
 const write = (name, bytes) => {
   const f = path.join(dir, name);
@@ -75,7 +71,7 @@ function samePixels(actual, expected, what) {
 describe("the picture is morlit map's", () => {
   for (const z of [2, 8, 16]) {
     test(`"Download PNG" at zoom ${z} is morlit map --scale ${z}, pixel for pixel`, async () => {
-      const { page, context, errors } = await fresh();
+      const { page, context, errors } = await pages.open();
       await openDemoMap(page);
       await setZoom(page, z);
       const d = await download(page, 'Download PNG');
@@ -89,7 +85,7 @@ describe("the picture is morlit map's", () => {
   }
 
   test("the canvas at zoom 4 without markers, and at 8 with them, is morlit map's picture", async () => {
-    const { page, context } = await fresh();
+    const { page, context } = await pages.open();
     await openDemoMap(page);
     assert.equal(await page.getByLabel('Show markers', { exact: true }).isChecked(), true, 'markers show at first');
     await setZoom(page, 8);
@@ -101,7 +97,7 @@ describe("the picture is morlit map's", () => {
   });
 
   test('"Download SVG" is morlit map --scenario\'s, and "Download palette" morlit palette\'s', async () => {
-    const { page, context } = await fresh();
+    const { page, context } = await pages.open();
     await openDemoMap(page);
     const svg = await download(page, 'Download SVG');
     // The title is the map's name as given: run where the files are.
@@ -122,7 +118,7 @@ describe("the picture is morlit map's", () => {
 
 describe('the Cell status', () => {
   test('names the terrain and what stands on the cell, as the text export heads it', async () => {
-    const { page, context } = await fresh();
+    const { page, context } = await pages.open();
     await openDemoMap(page);
     await expectCell(page, `0,0: terrain ${codes()[0][0]}`);
     const bases = csvRows(demo, 'bases');
@@ -220,7 +216,7 @@ describe('painting', () => {
 
   for (const c of cases) {
     test(`${c.name} saves what morlit import writes for its cells, shows in Changes, and undoes as one step`, async () => {
-      const { page, context, errors } = await fresh();
+      const { page, context, errors } = await pages.open();
       await openDemoMap(page);
       const cells = c.cells();
       const map = codes();
@@ -254,7 +250,7 @@ describe('painting', () => {
   }
 
   test("Space paints the cursor's cell, a code above 55 with the import's warning as a status", async () => {
-    const { page, context } = await fresh();
+    const { page, context } = await pages.open();
     await openDemoMap(page);
     await page.getByLabel('Terrain', { exact: true }).fill('77');
     await canvasOf(page).focus();
@@ -270,7 +266,7 @@ describe('painting', () => {
     const csv = write('map.csv', `${map.map((r) => r.join(',')).join('\n')}\n`);
     const r = morlitRun(['import', csv, '--map', copyPath, '--no-backup']);
     const warning = r.stderr.trim().replace(/^warning: [^:]*: line \d+: /, '');
-    await expectText(page.getByRole('status', { name: 'Message', exact: true }), warning, 'the warning');
+    await expectText(messageOf(page), warning, 'the warning');
     assert.deepEqual(await alertTexts(page), []);
     sameBytes((await saveMapAs(page)).bytes, readFileSync(copyPath), 'the painted cell');
     await context.close();
@@ -293,7 +289,7 @@ describe('moving a base', () => {
   }
 
   test('by dragging its marker with the mouse, whatever the tool; it paints nothing', async () => {
-    const { page, context } = await fresh();
+    const { page, context } = await pages.open();
     await openDemoMap(page);
     const b = base();
     await chooseTool(page, 'Fill');
@@ -305,7 +301,7 @@ describe('moving a base', () => {
   });
 
   test('with the keyboard: Enter picks it up, arrows move it, Enter puts it down; Esc cancels', async () => {
-    const { page, context } = await fresh();
+    const { page, context } = await pages.open();
     await openDemoMap(page);
     const b = base();
     await canvasOf(page).focus();
@@ -330,7 +326,7 @@ describe('moving a base', () => {
     const b = base();
     const two = copy(demo, path.join(dir, 'TWO.DAT'));
     assert.equal(importValues(two, 'bases', [{ number: 2, x: b.x, y: b.y }], dir).status, 0);
-    const { page, context } = await fresh();
+    const { page, context } = await pages.open();
     await openFile(page, two);
     await page.getByText('TWO.DAT', { exact: true }).first().waitFor();
     await showTab(page, 'Map');
@@ -362,7 +358,7 @@ describe('pictures in', () => {
   };
 
   test('a painted PNG goes out and comes back in as one undo step, as morlit import reads it', async () => {
-    const { page, context } = await fresh();
+    const { page, context } = await pages.open();
     await openDemoMap(page);
     await setTerrain(page, 14);
     await setZoom(page, 4);
@@ -376,11 +372,7 @@ describe('pictures in', () => {
 
     await page.getByRole('button', { name: 'Undo', exact: true }).click();
     await page.getByLabel('Map picture', { exact: true }).setInputFiles(pngPath);
-    await expectText(
-      page.getByRole('status', { name: 'Message', exact: true }),
-      'Read painted.png into the map.',
-      'the picture read',
-    );
+    await expectText(messageOf(page), 'Read painted.png into the map.', 'the picture read');
     sameBytes((await saveMapAs(page)).bytes, expected, 'the picture read in');
     await page.getByRole('button', { name: 'Undo', exact: true }).click();
     sameBytes((await saveMapAs(page)).bytes, demoMapBytes, 'one undo step');
@@ -478,18 +470,14 @@ describe('pictures in', () => {
   ];
 
   test('each picture is taken or refused as morlit import takes it, with its messages', async () => {
-    const { page, context, errors } = await fresh();
+    const { page, context, errors } = await pages.open();
     await openDemoMap(page);
     for (const [name, make] of pictures) {
       const f = write(`${name.replace(/\W+/g, '-')}.png`, make());
       const cli = cliPictureImport(demoMap, f, dir);
       await page.getByLabel('Map picture', { exact: true }).setInputFiles(f);
       if (cli.status === 0) {
-        await expectText(
-          page.getByRole('status', { name: 'Message', exact: true }),
-          `Read ${path.basename(f)} into the map.`,
-          name,
-        );
+        await expectText(messageOf(page), `Read ${path.basename(f)} into the map.`, name);
         assert.deepEqual(await alertTexts(page), [], `${name}: no alert`);
         sameBytes((await saveMapAs(page)).bytes, cli.bytes, `${name}: the map read`);
         await page.getByRole('button', { name: 'Undo', exact: true }).click();
@@ -515,7 +503,7 @@ test("a map of the wrong length gets the check's finding and keeps its length", 
     findings.some((l) => /length \d+ is below/.test(l)),
     out.join('\n'),
   );
-  const { page, context } = await fresh();
+  const { page, context } = await pages.open();
   await openDemoMap(page);
   await page.getByLabel('Map file', { exact: true }).setInputFiles(short);
   const got = await until(
@@ -540,7 +528,7 @@ describe('looking at it', () => {
     ['390x844', { width: 390, height: 844 }],
   ]) {
     test(`the Map tab at ${label}: no serious or critical axe finding, and a screenshot`, async () => {
-      const { page, context } = await fresh({ viewport });
+      const { page, context } = await pages.open({ viewport });
       await openDemoMap(page);
       const p = await cellPoint(page, 20, 23);
       await page.mouse.move(p.x, p.y);
@@ -561,7 +549,7 @@ describe('looking at it', () => {
 });
 
 test('done: paint a strip of land, drag a base onto it, save both; the diffs show just that', async () => {
-  const { page, context, errors } = await fresh();
+  const { page, context, errors } = await pages.open();
   await openDemoMap(page);
   const b = csvRows(demo, 'bases').find((r) => r.number === '1');
   const bx = Number(b.x),
@@ -589,7 +577,7 @@ test('done: paint a strip of land, drag a base onto it, save both; the diffs sho
 });
 
 test('Ctrl with the wheel zooms, from 2 to 16 and no further; the wheel alone does not', async () => {
-  const { page, context } = await fresh();
+  const { page, context } = await pages.open();
   await openDemoMap(page);
   const p = await cellPoint(page, 10, 10);
   await page.mouse.move(p.x, p.y);

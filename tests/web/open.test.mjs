@@ -33,11 +33,9 @@ const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
 const pages = browserPerFile();
 
-const demoPage = () => pages.demo();
-
 describe('the demo', () => {
   test('opens as DEMO.DAT with every tab in order, each with its panel', async () => {
-    const { page, context, errors } = await demoPage();
+    const { page, context, errors } = await pages.demo();
     assert.deepEqual(
       (await page.getByRole('tablist').getByRole('tab').allInnerTexts()).map((t) => t.trim()),
       TABS,
@@ -52,7 +50,7 @@ describe('the demo', () => {
   });
 
   test("each table's column headers are the CSV export's header, each with its description as tooltip", async () => {
-    const { page, context } = await demoPage();
+    const { page, context } = await pages.demo();
     for (const [, region] of TABLES) {
       const grid = await showGrid(page, region);
       const expected = cli.csvHeader(demo, region);
@@ -70,7 +68,7 @@ describe('the demo', () => {
   });
 
   test('cells read as the text export writes the record: names as glyphs, meanings after the value', async () => {
-    const { page, context } = await demoPage();
+    const { page, context } = await pages.demo();
     const cases = [
       ['ships', 1],
       ['ships', 4],
@@ -94,7 +92,7 @@ describe('the demo', () => {
   });
 
   test('every record is a row, blank ones too, and "Hide blank records" leaves those export leaves out', async () => {
-    const { page, context } = await demoPage();
+    const { page, context } = await pages.demo();
     const grid = await showGrid(page, 'ships');
     const { first, last } = cli.recordRange('ships');
     const all = Array.from({ length: last - first + 1 }, (_, i) => first + i);
@@ -115,7 +113,7 @@ describe('the demo', () => {
   });
 
   test('"Save as" downloads DEMO.DAT, the bytes make_demo writes', async () => {
-    const { page, context } = await demoPage();
+    const { page, context } = await pages.demo();
     const { name, bytes } = await download(page, 'Save as');
     assert.equal(name, 'DEMO.DAT');
     assert.ok(bytes.equals(readFileSync(demo)), 'the demo bytes');

@@ -11,35 +11,28 @@ import { mapCodes } from './lib/map.mjs';
 import {
   alertTexts,
   browserPerFile,
-  cellOf,
   download,
   expectAlert,
   expectChanges,
   expectSelected,
   expectText,
+  messageOf,
   paste,
   showGrid,
   shownNumbers,
   showTab,
   until,
+  WIDTHS,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
 const demo = cli.writeDemo(dir);
 const pages = browserPerFile();
 const ships = cli.csvRows(demo, 'ships');
-const message = (page) => page.getByRole('status', { name: 'Message', exact: true });
-
-const WIDTHS = [
-  [1280, 800],
-  [390, 844],
-];
 
 async function shipsPage(viewport) {
-  const p = await pages.demo({ viewport });
-  p.grid = await showGrid(p.page, 'ships');
-  p.cell = (number, field) => cellOf(p.grid, 'ships', number, field);
-  p.status = p.page.getByRole('status', { name: 'Message', exact: true });
+  const p = await pages.table('ships', { viewport });
+  p.status = messageOf(p.page);
   p.info = p.page
     .getByRole('tabpanel', { name: 'Ships', exact: true })
     .getByText(/^\d+ (of \d+ records shown|records, \d+ in use)$/);
@@ -227,10 +220,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
       await page.getByRole('checkbox', { name: 'Hide blank records', exact: true }).check();
       await go.fill('400');
       await go.press('Enter');
-      await expectText(
-        page.getByRole('status', { name: 'Message', exact: true }),
-        'Cleared the filter and "Hide blank records" to show ships 400.',
-      );
+      await expectText(messageOf(page), 'Cleared the filter and "Hide blank records" to show ships 400.');
       await expectSelected(grid, await cell(400, 'name'), 'ships 400 name');
       await go.fill('500');
       await go.press('Enter');
@@ -257,7 +247,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
       await page.keyboard.press('Shift+ArrowRight');
       const s3 = ships.find((s) => s.number === '3');
       assert.equal(await clipboard(page, 'cut'), `${s3.fuel}\t${s3.ammunition}`);
-      await expectText(message(page), 'Cleared 2 cells.');
+      await expectText(messageOf(page), 'Cleared 2 cells.');
       await expectSaved(page, { ships: [{ number: 3, fuel: 0, ammunition: 0 }] });
       await page.keyboard.press('Control+z');
 
@@ -267,7 +257,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
       await (await cell(1, 'fuel')).click();
       for (let i = 0; i < 3; i++) await page.keyboard.press('Shift+ArrowDown');
       await page.keyboard.press('Control+d');
-      await expectText(message(page), 'Filled 4 cells.');
+      await expectText(messageOf(page), 'Filled 4 cells.');
       const s1 = ships.find((s) => s.number === '1');
       await expectSaved(page, { ships: [2, 3, 4].map((number) => ({ number, fuel: s1.fuel })) });
       await page.keyboard.press('Control+z');
@@ -285,7 +275,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
       await (await cell(1, 'damage')).click();
       await (await cell(20, 'damage')).click({ modifiers: ['Shift'] });
       await paste(page, '9');
-      await expectText(message(page), 'Pasted 20 cells.');
+      await expectText(messageOf(page), 'Pasted 20 cells.');
       await expectSaved(page, { ships: Array.from({ length: 20 }, (_, i) => ({ number: i + 1, damage: 9 })) });
       await page.getByRole('button', { name: 'Undo', exact: true }).click();
       await expectSaved(page, {});
@@ -429,7 +419,7 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
         'the Map brought forward',
       );
       const was = mapCodes(demo, path.join(dir, 'DEMO.MAP'), dir)[1][3];
-      await expectText(page.getByRole('status', { name: 'Message', exact: true }), `Undone: map 3,1: 9 -> ${was}`);
+      await expectText(messageOf(page), `Undone: map 3,1: 9 -> ${was}`);
       await expectText(page.getByRole('status', { name: /^3,1: terrain / }), `3,1: terrain ${was}`);
       await context.close();
     });

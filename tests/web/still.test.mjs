@@ -20,23 +20,18 @@ import {
   alertTexts,
   boundedLines,
   browserPerFile,
-  cellOf,
   expectAlert,
   expectSelected,
+  messageOf,
   paste,
-  showGrid,
   until,
+  WIDTHS,
 } from './lib/page.mjs';
 
 const dir = scratch();
 const demo = writeDemo(dir);
 const demoMap = path.join(dir, 'DEMO.MAP');
 const pages = browserPerFile();
-
-const WIDTHS = [
-  [1280, 800],
-  [390, 844],
-];
 
 // Where the parts of the page are, and how far their boxes are scrolled.
 async function layout(page, { map = false } = {}) {
@@ -82,9 +77,7 @@ const cut = (value) => ([...value].length > 200 ? `${[...value].slice(0, 199).jo
 for (const [width, height] of WIDTHS) {
   describe(`at ${width} x ${height}`, () => {
     test('the grid and the page stay put through edits, refusals, warnings and pastes', async () => {
-      const { page, context, errors } = await pages.demo({ viewport: { width, height } });
-      const grid = await showGrid(page, 'ships');
-      const cell = (n, f) => cellOf(grid, 'ships', n, f);
+      const { page, context, errors, cell } = await pages.table('ships', { viewport: { width, height } });
       await (await cell(2, 'damage')).click();
       let before = await layout(page);
 
@@ -107,7 +100,7 @@ for (const [width, height] of WIDTHS) {
       await page.keyboard.type('251');
       await page.keyboard.press('Enter');
       await until(
-        () => page.getByRole('status', { name: 'Message', exact: true }).innerText(),
+        () => messageOf(page).innerText(),
         (t) => t.includes('251'),
         'the warning',
       );
@@ -127,7 +120,7 @@ for (const [width, height] of WIDTHS) {
       );
       assert.equal(oracle.status, 0);
       assert.ok(oracle.warnings.length > 5);
-      const status = page.getByRole('status', { name: 'Message', exact: true });
+      const status = messageOf(page);
       const shown = boundedLines(oracle.warnings).join('\n');
       await paste(page, rows);
       await until(
@@ -199,8 +192,7 @@ for (const [width, height] of WIDTHS) {
     });
 
     test('a row half out of view, clicked or double-clicked, stays under the pointer and is the one selected or edited', async () => {
-      const { page, context, errors } = await pages.demo({ viewport: { width, height } });
-      const grid = await showGrid(page, 'ships');
+      const { page, context, errors, grid } = await pages.table('ships', { viewport: { width, height } });
       // The grid's box in the window, scrolled until a row is cut in half
       // by its bottom edge; the point is in that row's damage cell, in what
       // is shown of it (at 390 px the column is cut by the right edge too).

@@ -15,11 +15,13 @@ import {
   expectChanges,
   expectText,
   load,
+  messageOf,
   newPage,
   showGrid,
   showTab,
   typeInto,
   until,
+  WIDTHS,
 } from './lib/page.mjs';
 
 const dir = cli.scratch();
@@ -222,10 +224,7 @@ const choices = async (page) =>
 const CHANGED =
   'BATTLE.DAT changed on disk since it was opened or last saved. Nothing was written, so that change is kept.';
 
-for (const [width, height] of [
-  [1280, 800],
-  [390, 844],
-]) {
+for (const [width, height] of WIDTHS) {
   test(`at ${width} px, a refusal offers Overwrite, Download instead and Cancel; after Overwrite, saves write back again`, async () => {
     const { page, context, log, disk, downloads, errors } = await pickedPage({ width, height });
     const grid = await showGrid(page, 'ships');
@@ -261,10 +260,7 @@ for (const [width, height] of [
     await until(log, (l) => l.closed === 1, 'the file overwritten');
     const mine = cli.importedCopy(demo, { ships: [{ number: 1, damage: 30 }] }, dir, 'ow-1.DAT');
     assert.ok((await disk()).equals(mine), "what is written is the page's, import's bytes");
-    await expectText(
-      page.getByRole('status', { name: 'Message', exact: true }),
-      'Saved BATTLE.DAT, over the file on disk.',
-    );
+    await expectText(messageOf(page), 'Saved BATTLE.DAT, over the file on disk.');
     assert.equal(await cell.getAttribute('aria-selected'), 'true');
     assert.equal(
       await page.evaluate(() => document.activeElement.getAttribute('role')),

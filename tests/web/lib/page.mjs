@@ -36,9 +36,19 @@ export const TABLES = [
 // The map's tab comes right after the tables', then the forces'.
 export const TABS = [...TABLES.map(([t]) => t), 'Map', 'Forces', 'Check', 'Changes'];
 
+// A desk's window and a phone's, as [width, height].
+export const WIDTHS = [
+  [1280, 800],
+  [390, 844],
+];
+
+// The line the page says its messages in.
+export const messageOf = (page) => page.getByRole('status', { name: 'Message', exact: true });
+
 // One browser for a test file: launched before its first test, closed after
 // its last. `open(opts)` gives a fresh context with the page loaded,
-// `demo(opts)` the same with the demo open.
+// `demo(opts)` the same with the demo open, `table(region, opts)` with a
+// table of it shown.
 export function browserPerFile() {
   let browser;
   before(async () => {
@@ -60,6 +70,14 @@ export function browserPerFile() {
     async demo(opts) {
       const p = await this.open(opts);
       await openDemo(p.page);
+      return p;
+    },
+    // The demo open at `region`'s table: its grid, and its cells by
+    // `cell(number, field)`.
+    async table(region, opts) {
+      const p = await this.demo(opts);
+      p.grid = await showGrid(p.page, region);
+      p.cell = (number, field) => cellOf(p.grid, region, number, field);
       return p;
     },
   };
