@@ -125,6 +125,15 @@ test('the findings are one stop of the Tab key: the arrows move in them, Enter g
   const focused = () => page.evaluate(() => document.activeElement?.textContent);
   await until(focused, (t) => t === want[0], 'the first finding focused');
   assert.equal(await list.getByRole('option', { selected: true }).innerText(), want[0]);
+  // Each line is ruled off from the next, and as tall as the list lays it out.
+  const line = await list
+    .getByRole('option')
+    .first()
+    .evaluate((e) => {
+      const s = getComputedStyle(e);
+      return [s.borderBottomStyle, s.borderBottomWidth, e.getBoundingClientRect().height];
+    });
+  assert.deepEqual(line, ['solid', '1px', 24]);
   await page.keyboard.press('ArrowDown');
   await until(focused, (t) => t === want[1], 'the second finding focused');
   await page.keyboard.press('Tab');

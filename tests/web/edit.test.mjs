@@ -1,6 +1,7 @@
 // Editing as in a spreadsheet: keys, refused values, warnings, paste, undo.
 // Every value is judged against what `morlit import` does with it.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import * as cli from './lib/cli.mjs';
@@ -35,6 +36,26 @@ function textsAfter(edits, region, number) {
 const statusTexts = async (page) => (await page.getByRole('status').allInnerTexts()).map((t) => t.trim());
 
 describe('keys', () => {
+  test('the text box shows its caret; Ctrl+Shift+S typed in it takes the edit, then saves', async () => {
+    const { page, context, cell, errors } = await pages.table('ships');
+    await (await cell(1, 'damage')).click();
+    await page.keyboard.type('42');
+    const editor = page.locator('.cell-editor');
+    await editor.waitFor();
+    const look = await editor.evaluate((e) => ({
+      caret: getComputedStyle(e).caretColor,
+      inEditable: e.parentElement.isContentEditable,
+    }));
+    assert.notEqual(look.caret, 'rgba(0, 0, 0, 0)', 'the caret shows');
+    assert.equal(look.inEditable, false, 'the box is not inside an editable cell');
+    const [saved] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+Shift+S')]);
+    const want = cli.importedCopy(demo, { ships: [{ number: 1, damage: 42 }] }, dir, 'typed-then-saved.DAT');
+    assert.ok(readFileSync(await saved.path()).equals(want), 'the saved bytes hold the typed value');
+    await expectText(await cell(1, 'damage'), '42');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('typing replaces the value; Enter commits and moves down, Tab commits and moves right', async () => {
     const { page, context, grid, cell, errors } = await pages.table('ships');
     await typeInto(page, await cell(1, 'damage'), '30', 'Enter');

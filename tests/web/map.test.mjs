@@ -46,6 +46,7 @@ import {
   showGrid,
   showTab,
   until,
+  WIDTHS,
 } from './lib/page.mjs';
 
 const dir = scratch();
@@ -151,6 +152,28 @@ describe('the Cell status', () => {
 });
 
 describe('painting', () => {
+  for (const [width, height] of WIDTHS) {
+    test(`at ${width} px, the arrow keys move among the terrain colours as they are laid out`, async () => {
+      const { page, context } = await pages.open({ viewport: { width, height } });
+      await openDemoMap(page);
+      const swatches = page.getByRole('group', { name: 'Terrain colours', exact: true }).getByRole('button');
+      const place = () =>
+        page.evaluate(() => {
+          const r = document.activeElement.getBoundingClientRect();
+          return [Math.round(r.x), Math.round(r.y)];
+        });
+      await swatches.first().focus();
+      const [x0, y0] = await place();
+      await page.keyboard.press('ArrowDown');
+      const [x1, y1] = await place();
+      assert.equal(x1, x0, 'down stays in the column');
+      assert.ok(y1 > y0 && y1 - y0 < 30, `down goes to the next row: ${y0} to ${y1}`);
+      await page.keyboard.press('ArrowUp');
+      assert.deepEqual(await place(), [x0, y0], 'up comes back');
+      await context.close();
+    });
+  }
+
   // Each case: what to do on the page, and the cells it must give.
   const cases = [
     {

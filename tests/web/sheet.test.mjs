@@ -268,6 +268,28 @@ for (const viewport of WIDTHS.map(([width, height]) => ({ width, height }))) {
       const s5 = ships.find((s) => s.number === '5');
       await expectSaved(page, { ships: [{ number: 5, ammunition: s5.fuel }] });
       await page.keyboard.press('Control+z');
+      // From the number column, as the rows' headers: the first field, the
+      // name, goes right, and the class refuses it as import does; no
+      // record number is written into a field.
+      await showGrid(page, 'ships');
+      await (await cell(5, 'number')).click();
+      await page.keyboard.press('Shift+ArrowRight');
+      await page.keyboard.press('Shift+ArrowRight');
+      await page.keyboard.press('Control+r');
+      const refused = cli.importMessages(demo, 'ships', [{ number: 5, class: s5.name }], dir);
+      assert.equal(refused.status, 1);
+      await expectAlert(page, refused.errors[0]);
+      await expectSaved(page, {});
+      // The number column alone fills nothing, and says why.
+      await showGrid(page, 'ships');
+      await (await cell(5, 'number')).click();
+      await page.keyboard.press('Shift+ArrowDown');
+      await page.keyboard.press('Control+d');
+      await expectAlert(
+        page,
+        'ships: number: the record number is where a record sits, not a value; it cannot be changed',
+      );
+      await expectSaved(page, {});
 
       // One value pasted into twenty selected cells fills them all, by the
       // mouse: a click, then a shift-click.

@@ -301,7 +301,7 @@ export class App {
 
   // An edit left open is taken, or refused, before what comes next.
   closeEditors() {
-    for (const g of this.grids.values()) g.closeEditor();
+    for (const g of this.grids.values()) g.commit(0, 0, 'blur');
   }
 
   save() {

@@ -8,8 +8,6 @@ export class CheckPanel {
   // `goTo(finding)` shows the finding's cell.
   constructor(panel, { goTo }) {
     this.goTo = goTo;
-    this.findings = [];
-    this.active = 0;
     this.count = el('p', { className: 'count' });
     this.empty = el('p', { className: 'empty', text: 'Open a scenario to check it.' });
     this.list = el('ul', { role: 'listbox', 'aria-label': 'Findings', className: 'lines findings' });
@@ -22,7 +20,6 @@ export class CheckPanel {
       draw: (e, f, i) => {
         if (e.textContent !== f.line) e.textContent = f.line;
         e.className = f.error ? 'finding error' : 'finding';
-        e.id = `finding-${i}`;
         const on = i === this.active;
         e.setAttribute('aria-selected', String(on));
         e.tabIndex = on ? 0 : -1;
@@ -31,11 +28,21 @@ export class CheckPanel {
     this.list.addEventListener('click', (e) => {
       const item = e.target.closest('[role="option"]');
       if (!item) return;
-      this.select(Number(item.dataset.index), true);
+      this.select(Number(item.dataset.index));
       this.open();
     });
     this.list.addEventListener('keydown', (e) => this.onKey(e));
     this.show(null);
+  }
+
+  // The findings shown, and the one with the list's tab stop: the item the
+  // list keeps drawn.
+  get findings() {
+    return this.view.items;
+  }
+
+  get active() {
+    return this.view.pinned;
   }
 
   // The whole check, as a file is opened; null before any.
@@ -44,35 +51,32 @@ export class CheckPanel {
     this.empty.hidden = open;
     this.count.hidden = !open;
     this.count.textContent = open ? check.count : '';
-    this.findings = open ? check.findings : [];
-    this.box.hidden = !this.findings.length;
-    this.active = 0;
+    const findings = open ? check.findings : [];
+    this.box.hidden = !findings.length;
     this.view.pinned = 0;
-    this.view.setItems(this.findings);
+    this.view.setItems(findings);
   }
 
   // What an edit changed of the check.
   update(delta) {
     this.count.textContent = delta.count;
     const { start, removed, inserted } = delta.findings;
-    if (!removed && !inserted.length) return;
-    this.view.splice(delta.findings);
-    this.findings = this.view.items;
+    const length = this.findings.length - removed + inserted.length;
     // The focus stays on the line it was on, or the nearest still there.
-    if (this.active >= start + removed) this.active += inserted.length - removed;
-    else if (this.active >= start) this.active = Math.min(this.active, start + inserted.length - 1);
-    this.active = Math.max(0, Math.min(this.active, this.findings.length - 1));
-    this.view.pinned = this.active;
-    this.box.hidden = this.findings.length === 0;
-    this.view.render();
+    let active = this.active;
+    if (active >= start + removed) active += inserted.length - removed;
+    else if (active >= start) active = Math.min(active, start + inserted.length - 1);
+    this.view.pinned = Math.max(0, Math.min(active, length - 1));
+    this.box.hidden = length === 0;
+    this.view.splice(delta.findings);
   }
 
-  select(i, focus) {
+  // Gives item i the tab stop and the focus.
+  select(i) {
     if (!this.findings.length) return;
-    this.active = Math.max(0, Math.min(i, this.findings.length - 1));
-    this.view.pinned = this.active;
+    this.view.pinned = Math.max(0, Math.min(i, this.findings.length - 1));
     this.view.show(this.active);
-    if (focus) this.view.element(this.active)?.focus({ preventScroll: true });
+    this.view.element(this.active)?.focus({ preventScroll: true });
   }
 
   open() {
@@ -81,11 +85,11 @@ export class CheckPanel {
   }
 
   onKey(e) {
-    const page = Math.max(1, Math.floor(this.view.port.height / this.view.lineHeight) - 1);
+    const page = this.view.pageRows;
     const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page };
-    if (e.key in moves) this.select(this.active + moves[e.key], true);
-    else if (e.key === 'Home') this.select(0, true);
-    else if (e.key === 'End') this.select(this.findings.length - 1, true);
+    if (e.key in moves) this.select(this.active + moves[e.key]);
+    else if (e.key === 'Home') this.select(0);
+    else if (e.key === 'End') this.select(this.findings.length - 1);
     else if (e.key === 'Enter' || e.key === ' ') this.open();
     else return;
     e.preventDefault();

@@ -4,19 +4,19 @@
 // the next and the list never moves under the pointer as it changes.
 import { RowPool, scrollToShow, Viewport, windowOf } from './window.js';
 
-export const LINE_HEIGHT = 24;
+const LINE_HEIGHT = 24;
 
 export class ListView {
   // `box` scrolls; `list` holds the items, with `itemRole` each. `draw(e,
   // item, index)` fills an item element.
-  constructor({ box, list, itemRole, draw, lineHeight = LINE_HEIGHT }) {
+  constructor({ box, list, itemRole, draw }) {
     this.list = list;
     this.itemRole = itemRole;
     this.draw = draw;
-    this.lineHeight = lineHeight;
+    this.lineHeight = LINE_HEIGHT;
     this.items = [];
     this.pinned = -1; // an item kept drawn wherever it is: the one with the focus
-    this.list.style.setProperty('--line', `${lineHeight}px`);
+    this.list.style.setProperty('--item-height', `${LINE_HEIGHT}px`);
     this.pool = new RowPool(list, () => {
       const e = document.createElement('li');
       e.setAttribute('role', itemRole);
@@ -67,6 +67,11 @@ export class ListView {
 
   element(index) {
     return this.pool.get(index);
+  }
+
+  // Items a page holds, less one kept in view from the last page.
+  get pageRows() {
+    return Math.max(1, Math.floor(this.port.height / this.lineHeight) - 1);
   }
 
   // Scrolls just enough that item `index` is in view.

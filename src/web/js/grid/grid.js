@@ -552,9 +552,15 @@ export class Grid {
       return;
     }
     this.selection.collapse();
+    // Marked as editing before it is drawn, the cell is drawn as the
+    // editor's box: not as the active cell, whose caret is hidden.
+    this.view.editing = { r: i, c };
     this.drawSelection(true);
     const cell = this.focusCell;
-    if (!cell) return;
+    if (!cell) {
+      this.view.editing = null;
+      return;
+    }
     const original = this.model.value(this.order[i], c);
     const input = el('input', {
       type: 'text',
@@ -579,6 +585,8 @@ export class Grid {
   }
 
   onEditorKey(e) {
+    // Save goes on to the page, which takes the edit before it saves.
+    if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 's') return;
     e.stopPropagation();
     if (e.isComposing) return;
     if (e.key === 'Enter') {
@@ -677,10 +685,17 @@ export class Grid {
   }
 
   // Ctrl+D: the selection's first row down through it; Ctrl+R: its first
-  // column right.
+  // field's column right. The number column heads the rows, as a
+  // spreadsheet's row headers do: it is never a value to fill with.
   fill(direction) {
     if (!this.model || !this.order.length) return;
-    const { r0, r1, c0, c1 } = this.selection.rect();
+    const rect = this.selection.rect();
+    const { r0, r1, c1 } = rect;
+    const c0 = Math.max(rect.c0, this.first);
+    if (c1 < c0) {
+      this.refuseNumber();
+      return;
+    }
     if (direction === 'down' ? r1 === r0 : c1 === c0) return;
     const cells = this.selectionCells(
       direction === 'down' ? (_, c) => this.model.value(this.order[r0], c) : (i) => this.model.value(this.order[i], c0),

@@ -25,6 +25,8 @@ export class GridView {
   constructor({ wrap, grid, columns, numbered }) {
     this.grid = grid;
     this.grid.style.fontSize = FONT_SIZE;
+    // Rows are placed at multiples of this: the style takes it from here.
+    this.grid.style.setProperty('--row-height', `${ROW_HEIGHT}px`);
     this.columns = columns;
     this.numbered = numbered;
     this.model = null;

@@ -652,7 +652,8 @@ export class MapTab {
     const b = e.target.closest('.swatch');
     if (!b) return;
     const sw = this.ui.swatches;
-    const cols = Math.max(1, Math.round(sw.clientWidth / b.offsetWidth)) || 16;
+    // As many columns as the style lays out at this width.
+    const cols = getComputedStyle(sw).gridTemplateColumns.split(' ').length;
     const steps = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -cols, ArrowDown: cols, Home: -Infinity, End: Infinity };
     if (!(e.key in steps)) return;
     e.preventDefault();
