@@ -112,7 +112,7 @@ Json month() {
   return j;
 }
 // An object of exactly these members: forces writes every one.
-Json allOf(std::string_view description, Json properties) {
+Json objectOfAll(std::string_view description, Json properties) {
   Json required = Json::array();
   for (auto it = properties.begin(); it != properties.end(); ++it) required.push_back(it.key());
   Json j = objectOf(description, std::move(properties));
@@ -130,50 +130,53 @@ Json valueOf(std::string_view region, std::string_view key, std::string_view des
 }
 
 Json sideSchema() {
-  Json ships = allOf("the side's ships in use",
-                     {{"in_use", count("ships in use")},
-                      {"sunk", count("of them, those whose available is 222")},
-                      {"at_start", count("of them, those available at 0")},
-                      {"later", count("of them, those available later")},
-                      {"by_type",
-                       {{"description",
-                         "ships in use and not sunk by their class's type: CV to SS in code order, "
-                         "then any other code as its number; a ship whose class number names no "
-                         "class counts as 0"},
-                        {"type", "object"},
-                        {"additionalProperties", count("ships of the type")}}}});
-  Json arrival = allOf("ships of the side first available in a month",
-                       {{"available", between("the ships' available value", 1, 255)},
-                        {"month", month()},
-                        {"ships", count("ships in use of that available value")}});
-  Json aircraftType =
-      allOf("the side's air units of one aircraft type",
-            {{"aircraft", between("aircraft type number, 0 and unused ones too", 0, 255)},
-             {"name", valueOf("aircraft", "name", "the aircraft type's name, empty for none")},
-             {"ready", count("ready aircraft")},
-             {"damaged", count("damaged aircraft")}});
-  Json aircraft = allOf("the side's air units in use",
-                        {{"ready", count("ready aircraft")},
-                         {"damaged", count("damaged aircraft")},
-                         {"by_type", listOf("by aircraft type number", std::move(aircraftType))}});
-  Json carrier = allOf(
+  Json ships =
+      objectOfAll("the side's ships in use",
+                  {{"in_use", count("ships in use")},
+                   {"sunk", count("of them, those whose available is 222")},
+                   {"at_start", count("of them, those available at 0")},
+                   {"later", count("of them, those available later")},
+                   {"by_type",
+                    {{"description",
+                      "ships in use and not sunk by their class's type: CV to SS in code order, "
+                      "then any other code as its number; a ship whose class number names no "
+                      "class counts as 0"},
+                     {"type", "object"},
+                     {"additionalProperties", count("ships of the type")}}}});
+  Json arrival = objectOfAll("ships of the side first available in a month",
+                             {{"available", between("the ships' available value", 1, 255)},
+                              {"month", month()},
+                              {"ships", count("ships in use of that available value")}});
+  Json aircraftType = objectOfAll(
+      "the side's air units of one aircraft type",
+      {{"aircraft", between("aircraft type number, 0 and unused ones too", 0, 255)},
+       {"name", valueOf("aircraft", "name", "the aircraft type's name, empty for none")},
+       {"ready", count("ready aircraft")},
+       {"damaged", count("damaged aircraft")}});
+  Json aircraft =
+      objectOfAll("the side's air units in use",
+                  {{"ready", count("ready aircraft")},
+                   {"damaged", count("damaged aircraft")},
+                   {"by_type", listOf("by aircraft type number", std::move(aircraftType))}});
+  Json carrier = objectOfAll(
       "a ship in use, not sunk, whose class is a CV, CVL or CVE",
       {{"ship", between("ship number", 1, layout::kShipCount)},
        {"name", valueOf("ships", "name", "ship name")},
        {"class", between("ship class number", 1, layout::kClassCount)},
        {"capacity", valueOf("ship_classes", "capacity", "aircraft capacity of the class")},
        {"aircraft", count("ready and damaged aircraft of the air units on board, of any side")}});
-  Json taskForce = allOf("a task force that ships in use name",
-                         {{"number", between("task force number", 1, layout::kTaskForceCount)},
-                          {"ships", count("ships in use in it")}});
-  return allOf(
+  Json taskForce =
+      objectOfAll("a task force that ships in use name",
+                  {{"number", between("task force number", 1, layout::kTaskForceCount)},
+                   {"ships", count("ships in use in it")}});
+  return objectOfAll(
       "a side's totals: Axis, Allied, or none for the records of no side",
       {{"ships", std::move(ships)},
        {"arrivals", listOf("by available value, ascending, sunk left out", std::move(arrival))},
        {"aircraft", std::move(aircraft)},
        {"carriers", listOf("by ship number", std::move(carrier))},
-       {"bases", allOf("the side's bases in use",
-                       {{"active", count("owner 0 or 1")}, {"inactive", count("owner 10 or 11")}})},
+       {"bases", objectOfAll("the side's bases in use", {{"active", count("owner 0 or 1")},
+                                                         {"inactive", count("owner 10 or 11")}})},
        {"task_forces", listOf("by number, under the side of the number", std::move(taskForce))}});
 }
 
@@ -182,22 +185,22 @@ Json sideSchema() {
 Json forcesSchema() {
   Json sides = Json::object();
   for (std::string_view side : {"Axis", "Allied", "none"}) sides[side] = {{"$ref", "#/$defs/side"}};
-  Json entry = allOf("ships in use and not sunk of each side available by then",
-                     {{"available", between("the available value", 0, 255)},
-                      {"month", month()},
-                      {"Axis", count("Axis ships")},
-                      {"Allied", count("Allied ships")},
-                      {"none", count("ships of no side")}});
+  Json entry = objectOfAll("ships in use and not sunk of each side available by then",
+                           {{"available", between("the available value", 0, 255)},
+                            {"month", month()},
+                            {"Axis", count("Axis ships")},
+                            {"Allied", count("Allied ships")},
+                            {"none", count("ships of no side")}});
   Json properties;
   properties["format"] = {{"description", "what the document is"}, {"const", "morlit-forces"}};
   properties["version"] = {{"description", "the version of its shape"}, {"const", 1}};
-  properties["sides"] = allOf("each side's totals", std::move(sides));
+  properties["sides"] = objectOfAll("each side's totals", std::move(sides));
   properties["by_month"] =
       listOf("month 0 and every month an Axis or Allied ship arrives, ascending", std::move(entry));
   Json doc;
   doc["$schema"] = "https://json-schema.org/draft/2020-12/schema";
   doc["title"] = "MORLIT forces";
-  doc.update(allOf("each side's totals as morlit forces writes them", std::move(properties)));
+  doc.update(objectOfAll("each side's totals as morlit forces writes them", std::move(properties)));
   doc["$defs"] = {{"side", sideSchema()}};
   return doc;
 }

@@ -80,10 +80,6 @@ struct Pixels {
         rgb(static_cast<std::size_t>(width * height * 3)) {}
   int width, height;
   std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row 0 first
-  void put(int x, int y, Rgb c) {
-    std::uint8_t* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
-    p[0] = c.r, p[1] = c.g, p[2] = c.b;
-  }
 };
 Pixels pixels(const Picture& picture, const Palette& palette, int scale = kCellPixels);
 // One marker drawn over its cell, `scale` pixels a side, with the cell's top

@@ -14,6 +14,25 @@ namespace morlit::core {
 
 namespace {
 
+// A text cut to `chars` characters (UTF-8 code points), its last an
+// ellipsis, when it is longer; 0 keeps it whole.
+std::string cutText(const std::string& text, std::size_t chars) {
+  if (chars == 0) return text;
+  std::size_t seen = 0;  // characters begun so far
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A byte 10xxxxxx goes on the character before it.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++seen == chars) {
+      std::size_t end = i + 1;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      // The last character fits only when it ends the text; else an
+      // ellipsis (U+2026) takes its place.
+      return end == text.size() ? text : text.substr(0, i) + "\xE2\x80\xA6";
+    }
+  }
+  return text;
+}
+
 using schema::FieldDef;
 using schema::Kind;
 using schema::RegionDef;
@@ -130,23 +149,6 @@ int Importer::finish() {
   if (scenario_) *scenario_ = std::move(newScenario_);
   if (map_) *map_ = std::move(newMap_);
   return kOk;
-}
-
-std::string cutText(const std::string& text, std::size_t chars) {
-  if (chars == 0) return text;
-  std::size_t seen = 0;  // characters begun so far
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // A byte 10xxxxxx goes on the character before it.
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (++seen == chars) {
-      std::size_t end = i + 1;
-      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-      // The last character fits only when it ends the text; else an
-      // ellipsis (U+2026) takes its place.
-      return end == text.size() ? text : text.substr(0, i) + "\xE2\x80\xA6";
-    }
-  }
-  return text;
 }
 
 std::string Importer::written(const Value& v) const { return cutText(v.text, cut_); }

@@ -79,13 +79,13 @@ class Importer {
   // Values quoted in messages cut to `chars` characters, the last an
   // ellipsis; 0, as at first, keeps them whole.
   void cutValues(std::size_t chars) { cut_ = chars; }
+
+ private:
   // A value as messages quote it: text as JSON quotes it (bytes that are no
   // UTF-8 show as U+FFFD), a number as written; cut as cutValues says.
   std::string shown(const Value& v) const;
   // The value as written, cut as cutValues says.
   std::string written(const Value& v) const;
-
- private:
   void setNumber(const std::string& place, const Target& t, Image& img, const Value& v);
   void setName(const std::string& place, const Target& t, Image& img, const Value& v);
 
@@ -124,9 +124,6 @@ struct EditOutcome {
 // Values the messages quote are cut to `cut` characters (0: whole).
 EditOutcome applyEdits(Image* scenario, Image* map, const std::vector<CellEdit>& edits,
                        std::size_t cut = 0);
-// A text cut to `chars` characters (UTF-8 code points), its last an
-// ellipsis, when it is longer; 0 keeps it whole.
-std::string cutText(const std::string& text, std::size_t chars);
 // A map picture's pixels, 8-bit RGBA, into the map as `morlit import
 // P.png --map` takes them in the default palette: all cells or none.
 EditOutcome applyPicture(Image& map, int width, int height, const std::uint8_t* rgba);
