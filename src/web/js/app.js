@@ -35,11 +35,11 @@ export class App {
     this.session = module.session();
     this.messages = new Messages(byId('messages'));
     this.tabs = new Tabs(byId('tabs'), byId('panels'), TABS);
-    const session = () => this.session;
+    const session = this.session;
     this.docs = { scenario: new Doc('scenario', session), map: new Doc('map', session) };
     this.files = new Files({
       docs: this.docs,
-      opened: (kind, bytes, name, handle) => this.opened(kind, bytes, name, handle),
+      opened: (kind, bytes, name, handle) => this.opened({ kind, bytes, name, handle }),
       applyDelta: (d) => this.applyDelta(d),
       messages: this.messages,
       mapSize: module.mapWidth * module.mapHeight,
@@ -54,7 +54,6 @@ export class App {
     for (const region of module.regions) {
       const panel = this.tabs.panel(region.key);
       if (!panel) continue;
-      panel.classList.add('panel-grid');
       const grid = new Grid(panel, region, gridCtx);
       this.grids.set(region.key, grid);
       this.tabs.onShown(region.key, () => {
@@ -70,7 +69,6 @@ export class App {
       messages: this.messages,
       files: this.files,
     });
-    this.tabs.panel('map').classList.add('panel-map');
     this.tabs.onShown('map', () => this.map.shown());
     this.forces = new ForcesTab(this.tabs.panel('forces'), {
       session,
@@ -161,24 +159,30 @@ export class App {
 
   // ---- files
 
-  opened(kind, bytes, name, handle) {
-    const doc = this.docs[kind];
-    doc.name = name;
-    doc.handle = handle || null;
-    if (kind === 'map') {
-      this.session.openMap(bytes);
-      this.map.opened();
-    } else {
-      for (const g of this.grids.values()) g.reset();
-      this.session.open(bytes);
-      byId('file-name').textContent = name;
+  // Files read in, {kind, bytes, name, handle} each, the scenario before
+  // the map: the session holds them, and each view shows them once. The
+  // message names the first.
+  opened(...files) {
+    const scenario = files.find((f) => f.kind === 'scenario');
+    if (scenario) for (const g of this.grids.values()) g.reset();
+    for (const { kind, bytes, name, handle } of files) {
+      const doc = this.docs[kind];
+      doc.name = name;
+      doc.handle = handle || null;
+      if (kind === 'map') this.session.openMap(bytes);
+      else this.session.open(bytes);
+    }
+    if (scenario) {
+      byId('file-name').textContent = scenario.name;
       this.grids.get(this.tabs.current)?.shown();
-      this.map.reload();
       this.forces.opened();
     }
+    if (files.some((f) => f.kind === 'map')) this.map.opened();
+    else this.map.reload();
     this.check.show(this.session.check());
     this.changes.show(this.session.changes());
     this.refreshHeader();
+    const [{ kind, name, bytes }] = files;
     this.messages.status(
       kind === 'map' ? `Opened the map ${name}, ${bytes.length} bytes.` : `Opened ${name}, ${bytes.length} bytes.`,
     );
@@ -215,9 +219,10 @@ export class App {
   openBoth(stem, files) {
     if (!this.files.mayLose(this.docs.scenario, this.docs.map)) return;
     const { scenario, map } = files();
-    this.opened('scenario', scenario, `${stem}.DAT`, null);
-    this.opened('map', map, `${stem}.MAP`, null);
-    this.messages.status(`Opened ${stem}.DAT, ${scenario.length} bytes.`);
+    this.opened(
+      { kind: 'scenario', bytes: scenario, name: `${stem}.DAT`, handle: null },
+      { kind: 'map', bytes: map, name: `${stem}.MAP`, handle: null },
+    );
   }
 
   // ---- the header
@@ -241,8 +246,7 @@ export class App {
     document.title = names.length ? `${dirty || mapDirty ? '* ' : ''}${names.join(', ')} — MORLIT` : 'MORLIT';
     const status = byId('check-status');
     if (open) {
-      const count = delta ? delta.count : s.check().count;
-      const errors = delta ? delta.errors : s.check().errors;
+      const { count, errors } = delta ?? s.check();
       if (status.textContent !== count) status.textContent = count;
       status.classList.toggle('has-errors', errors > 0);
     }

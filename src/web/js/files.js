@@ -25,18 +25,18 @@ export class Doc {
     this.handle = null;
   }
   bytes() {
-    return this.kind === 'map' ? this.session().mapBytes() : this.session().bytes();
+    return this.kind === 'map' ? this.session.mapBytes() : this.session.bytes();
   }
   savedBytes() {
-    return this.kind === 'map' ? this.session().savedMapBytes() : this.session().savedBytes();
+    return this.kind === 'map' ? this.session.savedMapBytes() : this.session.savedBytes();
   }
   dirty() {
     if (this.name === null) return false;
-    return this.kind === 'map' ? this.session().mapDirty() : this.session().dirty();
+    return this.kind === 'map' ? this.session.mapDirty() : this.session.dirty();
   }
   // The bytes written are now the file as saved; returns the delta.
   markSaved(written) {
-    return this.kind === 'map' ? this.session().markMapSavedAs(written) : this.session().markSavedAs(written);
+    return this.kind === 'map' ? this.session.markMapSavedAs(written) : this.session.markSavedAs(written);
   }
 }
 

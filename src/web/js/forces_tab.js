@@ -53,7 +53,7 @@ function chartText(svg) {
 }
 
 export class ForcesTab {
-  // `ctx`: session(); doc, the scenario's file; files (downloadBlob);
+  // `ctx`: session; doc, the scenario's file; files (downloadBlob);
   // goTo({region, number, field}) shows a record's cell.
   constructor(panel, ctx) {
     this.panel = panel;
@@ -108,7 +108,7 @@ export class ForcesTab {
     this.box.hidden = !this.open;
     if (!this.open) return;
     const name = this.ctx.doc.name;
-    const forces = this.ctx.session().forces();
+    const forces = this.ctx.session.forces();
     const drawn = JSON.stringify([name, forces]);
     if (drawn === this.drawn) return;
     this.drawn = drawn;
@@ -123,7 +123,7 @@ export class ForcesTab {
         ? 'The column "none" counts the records of neither side.'
         : 'Every ship, air unit, base and task force in use is of the Axis or the Allied side.';
 
-    const svg = this.ctx.session().forcesSvg(name);
+    const svg = this.ctx.session.forcesSvg(name);
     this.chart.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
     this.chart.alt = chartText(svg);
   }
@@ -176,7 +176,7 @@ export class ForcesTab {
 
   downloadJson() {
     if (!this.open) return;
-    const json = this.ctx.session().forcesJson();
+    const json = this.ctx.session.forcesJson();
     this.ctx.files.downloadBlob(
       new Blob([json], { type: 'application/json' }),
       `${stemOf(this.ctx.doc.name, 'scenario')}-forces.json`,

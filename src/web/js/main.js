@@ -3,6 +3,7 @@
 import createMorlit from 'morlit-module';
 import { App } from './app.js';
 import { byId, reason } from './dom.js';
+import { Messages } from './messages.js';
 import { Module } from './session.js';
 
 async function start() {
@@ -16,6 +17,5 @@ async function start() {
 }
 
 start().catch((err) => {
-  byId('alert').textContent = `MORLIT could not start: ${reason(err)}`;
-  byId('messages').querySelector('.note').classList.add('shown', 'is-alert');
+  new Messages(byId('messages')).alert(`MORLIT could not start: ${reason(err)}`);
 });

@@ -4,7 +4,7 @@
 // pushing it down. A list says its first few lines, then how many more.
 
 // At most `max` lines, then "…and N more".
-export const SHOWN_LINES = 5;
+const SHOWN_LINES = 5;
 export function bounded(lines, max = SHOWN_LINES) {
   if (lines.length <= max) return { shown: lines, more: 0 };
   return { shown: [...lines.slice(0, max), `…and ${lines.length - max} more`], more: lines.length - max };
@@ -72,9 +72,10 @@ export class Messages {
     this.clear();
     if (!lines.length) return;
     this.lines = lines;
-    target.textContent = bounded(lines).shown.join('\n');
+    const { shown, more } = bounded(lines);
+    target.textContent = shown.join('\n');
     this.note.classList.toggle('is-alert', target === this.alertEl);
-    this.showAll.hidden = lines.length <= SHOWN_LINES;
+    this.showAll.hidden = !more;
     this.showAll.textContent = 'Show all';
     let answer = null;
     for (const { label, run, cancel } of actions) {

@@ -6,7 +6,7 @@ import { el, typingIn } from './dom.js';
 
 // [where, [[keys, what]]]: `keys` the ways to press it, each a combination
 // written with "+".
-export const SHORTCUTS = [
+const SHORTCUTS = [
   [
     'Anywhere',
     [
@@ -96,15 +96,14 @@ function combination(keys) {
 }
 
 export class ShortcutsDialog {
-  // `parent` holds the dialog; `button` opens it; `doc` the document whose
-  // "?" opens it; `groups` what it lists.
-  constructor({ parent, button, doc = document, groups = SHORTCUTS }) {
+  // `parent` holds the dialog; `button` opens it, as "?" does.
+  constructor({ parent, button }) {
     this.before = null;
     this.close = el('button', { type: 'button', className: 'shortcuts-close', text: 'Close' });
     const title = el('h2', { id: 'shortcuts-title', text: 'Keyboard shortcuts' });
     const note = el('p', { className: 'shortcuts-note', text: 'On a Mac, ⌘ does what Ctrl does.' });
     const body = el('div', { className: 'shortcuts-body' }, note);
-    for (const [where, rows] of groups) {
+    for (const [where, rows] of SHORTCUTS) {
       const tbody = el('tbody');
       for (const [keys, what] of rows) {
         const cell = el('th', { scope: 'row' });
@@ -143,15 +142,11 @@ export class ShortcutsDialog {
     });
     button.addEventListener('click', () => this.open());
     // Before any part takes the key: a selected cell would start an edit.
-    doc.addEventListener('keydown', (e) => this.onKey(e), true);
-  }
-
-  get isOpen() {
-    return this.dialog.open;
+    document.addEventListener('keydown', (e) => this.onKey(e), true);
   }
 
   open() {
-    if (this.dialog.open || document.querySelector('dialog[open]')) return;
+    if (document.querySelector('dialog[open]')) return;
     this.before = document.activeElement;
     this.dialog.showModal();
     this.dialog.scrollTop = 0;

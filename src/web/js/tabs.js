@@ -42,10 +42,6 @@ export class Tabs {
     return this.panels.get(key);
   }
 
-  isShown(key) {
-    return this.current === key;
-  }
-
   hide(panel, off) {
     panel.classList.toggle('off', off);
     panel.inert = off;

@@ -2,7 +2,7 @@
 // that a table of 499 records or a check of thousands of findings costs the
 // same to show, scroll and change as one of twenty.
 
-export const OVERSCAN = 2;
+const OVERSCAN = 2;
 
 // The rows [first, last] to draw of `count` rows of `rowHeight` pixels in a
 // box `height` pixels tall scrolled `scrollTop` down; last < first when

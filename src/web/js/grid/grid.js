@@ -43,7 +43,7 @@ export class Grid {
       { className: 'panel-bar grid-bar' },
       el(
         'span',
-        { className: 'hide-blank' },
+        { className: 'check-label' },
         this.checkbox,
         el('label', { for: id('hide-blank'), text: 'Hide blank records' }),
       ),
@@ -88,9 +88,6 @@ export class Grid {
     this.table.addEventListener('keydown', (e) => this.onKeyDown(e));
     this.table.addEventListener('beforeinput', (e) => this.onBeforeInput(e));
     this.table.addEventListener('compositionend', (e) => this.onCompositionEnd(e));
-    document.addEventListener('mouseup', () => {
-      this.dragging = false;
-    });
   }
 
   // ---- the table
@@ -216,8 +213,7 @@ export class Grid {
       this.hideBlank = false;
       this.reorder(false);
     }
-    let c = this.columns.findIndex((col) => col.key === field);
-    if (c < 0) c = this.first;
+    const c = this.model.fieldColumn.get(field) ?? this.first;
     this.moveTo({ r: this.order.indexOf(record), c }, false);
     return cleared;
   }
@@ -233,8 +229,8 @@ export class Grid {
     let c1 = -1;
     const at = new Map(this.order.map((r, i) => [r, i]));
     for (const { field, numbers } of places) {
-      const c = this.columns.findIndex((col) => col.key === field);
-      if (c < 0) continue;
+      const c = this.model.fieldColumn.get(field);
+      if (c === undefined) continue;
       let shown = false;
       for (const number of numbers) {
         const i = at.get(this.numbered ? this.model.rowOf.get(number) : 0);

@@ -68,7 +68,7 @@ export function parseTsv(text) {
 
 const needsQuotes = /[\t\r\n"]/;
 
-export function quoteCell(text) {
+function quoteCell(text) {
   return needsQuotes.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
 

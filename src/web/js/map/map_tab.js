@@ -19,7 +19,7 @@ const MAX_SCALE = 16;
 const backingScale = () => Math.max(1, Math.round(window.devicePixelRatio || 1));
 
 export class MapTab {
-  // `ctx`: the module; session(); edit(cells) → outcome; messages; files
+  // `ctx`: the module; session; edit(cells) → outcome; messages; files
   // (pick, open, save, saveAs, download); mapDoc, the map's file.
   constructor(panel, ctx) {
     this.panel = panel;
@@ -44,7 +44,7 @@ export class MapTab {
   }
 
   get session() {
-    return this.ctx.session();
+    return this.ctx.session;
   }
 
   get doc() {
