@@ -53,18 +53,6 @@ std::string typeText(int code) {
 
 }  // namespace
 
-std::string_view sideName(Side side) {
-  switch (side) {
-    case Side::kAxis:
-      return "Axis";
-    case Side::kAllied:
-      return "Allied";
-    case Side::kNone:
-      break;
-  }
-  return "none";
-}
-
 Forces countForces(const Image& img) {
   Forces out;
   const RegionDef& ships = region("ships");

@@ -21,8 +21,8 @@ namespace morlit::core {
 // under the third.
 inline constexpr std::array<inuse::Side, 3> kSides = {inuse::Side::kAxis, inuse::Side::kAllied,
                                                       inuse::Side::kNone};
-// "Axis", "Allied", "none": the keys of the JSON and the headings.
-std::string_view sideName(inuse::Side side);
+// The sides' words are the keys of the JSON and the headings.
+using inuse::sideName;
 
 struct ShipTypeCount {
   int code = 0;      // the class's type; 0 for a ship whose class number names no class

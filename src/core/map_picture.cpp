@@ -149,7 +149,7 @@ void addMarkers(Picture& picture, const Image& scenario) {
     const std::string label = "TF " + std::to_string(t);
     picture.markers.push_back(
         {Marker::Kind::kTaskForce, x, y, side == inuse::Side::kAxis ? kAxis : kAllied, label,
-         label + (side == inuse::Side::kAxis ? " (Axis)" : " (Allied)") + ": " + cell(x, y), t});
+         label + " (" + std::string(inuse::sideName(side)) + "): " + cell(x, y), t});
   }
 }
 

@@ -37,6 +37,18 @@ Side nationalitySide(int nationality) {
   return Side::kNone;
 }
 
+std::string_view sideName(Side side) {
+  switch (side) {
+    case Side::kAxis:
+      return "Axis";
+    case Side::kAllied:
+      return "Allied";
+    case Side::kNone:
+      break;
+  }
+  return "none";
+}
+
 Side baseOwnerSide(int owner) {
   if (owner == 0 || owner == 10) return Side::kAxis;
   if (owner == 1 || owner == 11) return Side::kAllied;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "scenario/image.h"
@@ -16,6 +17,8 @@ std::vector<bool> taskForces(const Image& img);
 
 // Task forces 1..49 are Axis, 51..99 Allied; 50 is not to be used.
 enum class Side { kAxis, kAllied, kNone };
+// "Axis", "Allied" or "none", as the tools word a side.
+std::string_view sideName(Side side);
 Side taskForceSide(int tf);
 // Nationalities 1..2 are Axis, 3..12 Allied.
 Side nationalitySide(int nationality);
