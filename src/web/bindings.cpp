@@ -92,7 +92,8 @@ EMSCRIPTEN_BINDINGS(morlit) {
   value_object<Schema>("Schema")
       .field("regions", &Schema::regions)
       .field("mapWidth", &Schema::mapWidth)
-      .field("mapHeight", &Schema::mapHeight);
+      .field("mapHeight", &Schema::mapHeight)
+      .field("maxScale", &Schema::maxScale);
 
   value_object<Cell>("Cell")
       .field("region", &Cell::region)

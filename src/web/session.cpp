@@ -432,6 +432,7 @@ Schema schema() {
   }
   s.mapWidth = layout::kMapWidth;
   s.mapHeight = layout::kMapHeight;
+  s.maxScale = mappicture::kMaxScale;
   return s;
 }
 

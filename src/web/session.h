@@ -32,6 +32,7 @@ struct Region {
 struct Schema {
   std::vector<Region> regions;
   int mapWidth = 0, mapHeight = 0;
+  int maxScale = 0;  // the most pixels a cell that a map picture is drawn at
 };
 Schema schema();
 

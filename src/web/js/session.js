@@ -101,6 +101,8 @@ export class Module {
     this.regions = list(s.regions, (r) => ({ ...r, columns: list(r.columns) }));
     this.mapWidth = s.mapWidth;
     this.mapHeight = s.mapHeight;
+    // The most pixels a cell that "Download PNG" and the zoom draw at.
+    this.maxScale = s.maxScale;
     /** "#rrggbb" by terrain code */
     this.palette = list(M.palette());
   }

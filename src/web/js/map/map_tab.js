@@ -12,15 +12,12 @@ import { MapView } from './view.js';
 const ZOOMS = [2, 3, 4, 6, 8, 12, 16];
 const FIRST_ZOOM = 8;
 const GRID_FROM = 8; // a thin grid at this zoom and above
-// The scales of "Download PNG", as `morlit map --scale` takes them.
-const MIN_SCALE = 1;
-const MAX_SCALE = 16;
 
 const backingScale = () => Math.max(1, Math.round(window.devicePixelRatio || 1));
 
 export class MapTab {
   // `ctx`: the module; session; edit(cells) → outcome; messages; files
-  // (pick, open, save, saveAs, download); mapDoc, the map's file.
+  // (pick, openMap, save, download, downloadBlob); mapDoc, the map's file.
   constructor(panel, ctx) {
     this.panel = panel;
     this.ctx = ctx;
@@ -69,7 +66,8 @@ export class MapTab {
     ui.pictureInput = el('input', { type: 'file', id: 'map-picture-input', accept: 'image/png,.png' });
     // The picture's pixels a cell: the zoom's until one is chosen.
     ui.scale = el('select', { id: 'map-png-scale' });
-    for (let k = MIN_SCALE; k <= MAX_SCALE; k++) {
+    // The scales of "Download PNG", as `morlit map --scale` takes them.
+    for (let k = 1; k <= this.module.maxScale; k++) {
       ui.scale.append(el('option', { value: String(k), text: k === 1 ? '1, for painting' : String(k) }));
     }
     ui.pngButton = el('button', { type: 'button', text: 'Download PNG' });
