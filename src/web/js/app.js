@@ -13,7 +13,7 @@ import { Messages } from './messages.js';
 import { ShortcutsDialog } from './shortcuts.js';
 import { Tabs } from './tabs.js';
 
-export const TABS = [
+const TABS = [
   ['date', 'Date'],
   ['ship_classes', 'Ship classes'],
   ['ships', 'Ships'],

@@ -45,16 +45,13 @@ export class ListView {
     const n = this.items.length;
     this.list.style.height = `${n * this.lineHeight}px`;
     // The list is the box's first child: its rows start at the box's top.
-    const { first, last } = windowOf({
+    const inView = windowOf({
       scrollTop: this.port.top,
       height: this.port.drawHeight,
       rowHeight: this.lineHeight,
       count: n,
     });
-    const wanted = new Set();
-    for (let i = first; i <= last; i++) wanted.add(i);
-    if (this.pinned >= 0 && this.pinned < n) wanted.add(this.pinned);
-    for (const [i, e, fresh] of this.pool.sync(wanted)) {
+    for (const [i, e, fresh] of this.pool.sync(inView, this.pinned < n ? this.pinned : -1)) {
       if (fresh || e.dataset.index !== String(i)) {
         e.dataset.index = String(i);
         e.style.transform = `translateY(${i * this.lineHeight}px)`;

@@ -45,7 +45,7 @@ function list(v, item = (x) => x) {
   return out;
 }
 
-const splice = (s, item) => ({ start: s.start, removed: s.removed, inserted: list(s.inserted, item) });
+const splice = (s) => ({ start: s.start, removed: s.removed, inserted: list(s.inserted) });
 
 // A list of `n` texts as the module sends long ones: one text, a line each.
 const lines = (text, n) => (n ? text.split('\n') : []);

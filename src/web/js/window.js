@@ -88,9 +88,13 @@ export class RowPool {
     this.spare = [];
   }
 
-  // The elements of exactly the rows `wanted` (a Set of indexes): kept ones
-  // stay, new ones come from the spares; returns [index, element, fresh].
-  sync(wanted) {
+  // The elements of exactly the rows of the window `first`..`last` and row
+  // `keep` (-1 for none): kept ones stay, new ones come from the spares;
+  // returns [index, element, fresh].
+  sync({ first, last }, keep = -1) {
+    const wanted = new Set();
+    for (let i = first; i <= last; i++) wanted.add(i);
+    if (keep >= 0) wanted.add(keep);
     for (const [i, e] of this.byIndex) {
       if (!wanted.has(i)) {
         this.byIndex.delete(i);

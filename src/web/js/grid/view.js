@@ -133,16 +133,14 @@ export class GridView {
   render() {
     if (!this.model) return;
     // Before the box is first laid out, as tall as the window at most.
-    const { first, last } = windowOf({
+    const inView = windowOf({
       scrollTop: this.port.top - ROW_HEIGHT,
       height: this.port.drawHeight,
       rowHeight: ROW_HEIGHT,
       count: this.order.length,
     });
-    const wanted = new Set();
-    for (let i = first; i <= last; i++) wanted.add(i);
-    if (this.order.length) wanted.add(this.selection.focus.r);
-    for (const [i, row, fresh] of this.pool.sync(wanted)) this.drawRow(i, row, fresh);
+    const active = this.order.length ? this.selection.focus.r : -1;
+    for (const [i, row, fresh] of this.pool.sync(inView, active)) this.drawRow(i, row, fresh);
   }
 
   drawRow(i, row, fresh) {

@@ -33,7 +33,7 @@ const scale16 = (v) => (v * 255 + 32895) >> 16;
 // makes them: a palette, grey and low bit depths expanded, 16 bits scaled
 // with rounding, a transparent colour as alpha 0, and alpha 255 where the
 // file has none. No gamma and no colour profile.
-export function toRgba(img) {
+function toRgba(img) {
   const { width: w, height: h, depth, channels } = img;
   const data = img.data;
   const out = new Uint8Array(w * h * 4);
